@@ -1,0 +1,83 @@
+// What a backend gives the window system: native events, pixels, and the few services that need
+// a real display or terminal. One backend runs per process; `Platform` owns it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Platform.h"
+
+namespace tavorix::platform {
+
+struct HelpTopic {
+  std::string file;     // the help file's path
+  std::uint32_t context = 0;
+  std::string title;    // code page 932
+  std::string text;     // code page 932
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Called once when the Platform takes the backend.
+  virtual void Attach(Platform& platform) { platform_ = &platform; }
+
+  // --- Events ----------------------------------------------------------------------------------
+  // Turns the native events that are already waiting into messages, without blocking.
+  virtual void PollEvents() = 0;
+  // Blocks until at least one native event became a message, or `timeoutMs` passed (-1: no
+  // limit). Called only when the queue is empty. Returns false on timeout.
+  virtual bool WaitEvents(int timeoutMs) = 0;
+
+  // --- Windows ---------------------------------------------------------------------------------
+  virtual void WindowCreated(WindowHandle window, const CreateParams& params) = 0;
+  virtual void WindowDestroyed(WindowHandle window) = 0;
+  virtual void TitleChanged(WindowHandle window, std::string_view title) = 0;
+  // The frame and caption that a style adds around a client area.
+  virtual Rect AdjustWindowRect(Rect client, std::uint32_t style) const = 0;
+  // Asked to move and size the window; answers through Platform::NativeResize.
+  virtual void MoveWindow(WindowHandle window, Rect windowRect) = 0;
+  virtual void ShowWindow(WindowHandle window, ShowState state) = 0;
+  virtual ShowState StartupShowState() const { return ShowState::Normal; }
+  virtual void ScrollBarChanged(WindowHandle window, ScrollBar bar, const ScrollBarState& state) = 0;
+  // The window's frame is to be drawn again (title, scroll bars, menu).
+  virtual void FrameChanged(WindowHandle /*window*/) {}
+
+  // --- Drawing ---------------------------------------------------------------------------------
+  virtual FontHandle SystemFixedFont() = 0;
+  virtual Size TextExtent(FontHandle font, std::string_view bytes) = 0;
+  virtual std::int32_t DrawText(Canvas canvas, FontHandle font, Point at, std::string_view bytes,
+                                Rgb glyph, Rgb fill, bool opaque) = 0;
+  virtual void FillRect(Canvas canvas, Rect area, Rgb color) = 0;
+  // Returns false when the surface cannot be made.
+  virtual bool CreateSurface(SurfaceHandle surface, Size size) = 0;
+  virtual void DestroySurface(SurfaceHandle surface) = 0;
+  virtual void CopyPixels(Canvas destination, Rect area, Canvas source, Point sourceOrigin) = 0;
+  virtual void ScrollPixels(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy) = 0;
+  virtual Rgb NearestColor(Rgb color) const = 0;
+
+  // --- Caret -----------------------------------------------------------------------------------
+  virtual void CaretChanged(const CaretState& caret) = 0;
+
+  // --- Services --------------------------------------------------------------------------------
+  virtual void Beep() = 0;
+  virtual bool AllocationAllowed(std::size_t /*bytes*/) { return true; }
+  virtual bool OpenClipboard(WindowHandle /*owner*/) { return true; }
+  virtual void SetClipboardText(std::string bytes) = 0;
+  // The backend owns the surface afterwards.
+  virtual void SetClipboardPicture(SurfaceHandle picture) = 0;
+  // Shows the box and waits for the answer.
+  virtual MessageBoxResult MessageBox(const MessageBoxRequest& request) = 0;
+  virtual bool ShowHelpTopic(WindowHandle owner, const HelpTopic& topic) = 0;
+  virtual void CloseHelp(WindowHandle owner, const std::string& file) = 0;
+  virtual bool HasInputMethod() const { return false; }
+  virtual void PlaceConversionWindow(WindowHandle /*window*/, Point /*position*/) {}
+
+ protected:
+  Platform* platform_ = nullptr;
+};
+
+}  // namespace tavorix::platform

@@ -1,0 +1,28 @@
+#include "runtime/Fault.h"
+
+#include <cfenv>
+
+#include "runtime/Supervisor.h"
+
+namespace tavorix {
+
+ErrorState& TheErrorState() {
+  static ErrorState state;
+  return state;
+}
+
+void RaiseError(ErrorCode code) {
+  // The arithmetic unit goes back to its start-up state: all exceptions masked, flags clear.
+  std::fesetenv(FE_DFL_ENV);
+  ErrorState& state = TheErrorState();
+  if (state.inError || code == 0) return;
+  state.code = code;
+  state.line = TheSupervisor().statementLine;
+  state.module = TheSupervisor().currentModule;
+  state.inError = true;
+  throw RuntimeFault{code};
+}
+
+void CommonEnd() { throw ProgramEnd{}; }
+
+}  // namespace tavorix

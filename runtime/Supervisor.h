@@ -1,0 +1,30 @@
+// The statement supervisor: which module and source line are running, the pump countdown, the break.
+#pragma once
+
+#include <cstdint>
+
+namespace tavorix {
+
+struct ModuleRecord;
+
+struct BreakEvent {
+  bool enabled = false;
+  bool pending = false;
+};
+
+struct StatementSupervisor {
+  std::uint16_t statementLine = 0;
+  const ModuleRecord* mainModule = nullptr;
+  const ModuleRecord* currentModule = nullptr;
+  std::uint32_t statementCounter = 0;
+  std::uint32_t pumpInterval = 10;
+  BreakEvent breakEvent;
+};
+
+StatementSupervisor& TheSupervisor();
+
+void SetStatementLine(std::uint16_t line);
+void SetMainModule(const ModuleRecord& record);
+void SetCurrentModule(const ModuleRecord& record);
+
+}  // namespace tavorix
