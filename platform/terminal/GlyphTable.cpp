@@ -1,0 +1,160 @@
+#include "platform/terminal/GlyphTable.h"
+
+#include <locale.h>
+
+#include <cstring>
+#include <cwchar>
+#include <optional>
+
+#include "platform/terminal/CharsetConverter.h"
+
+namespace tavorix::platform::terminal {
+namespace {
+
+constexpr int kLeadBytes = 60;
+constexpr char32_t kGetaMark = 0x3013;         // the traditional stand-in for a missing character
+constexpr char32_t kControlPictures = 0x2400;  // visible symbols for the control bytes 0-31
+constexpr char32_t kDeletePicture = 0x2421;
+
+int LeadIndex(std::uint8_t lead) {
+  return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31;
+}
+
+// Widths as a UTF-8 terminal sees them, whatever the locale of the process: the C library's table
+// gives 2 for wide and full-width characters, 1 for narrow and ambiguous ones, -1 or 0 for
+// controls and marks.
+class UnicodeWidths {
+ public:
+  UnicodeWidths() : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {}
+  ~UnicodeWidths() {
+    if (locale_ != nullptr) freelocale(locale_);
+  }
+  UnicodeWidths(const UnicodeWidths&) = delete;
+  UnicodeWidths& operator=(const UnicodeWidths&) = delete;
+
+  // 0 when the width is unknown: the caller treats the character as one to reposition after.
+  int Width(char32_t u) const {
+    if (locale_ == nullptr) return u >= 0x20 && u < 0x7F ? 1 : 0;
+    const locale_t previous = uselocale(locale_);
+    const int width = wcwidth(static_cast<wchar_t>(u));
+    uselocale(previous);
+    return width;
+  }
+
+ private:
+  locale_t locale_;
+};
+
+bool IsPrivateUse(char32_t u) {
+  return (u >= 0xE000 && u <= 0xF8FF) || u >= 0xF0000;
+}
+
+class GlyphMaker {
+ public:
+  explicit GlyphMaker(const std::string& codeset)
+      : toUnicode_("UTF-32LE", "CP932"), toTerminal_(codeset.c_str(), "UTF-32LE") {}
+
+  std::optional<char32_t> Unicode(std::string_view cp932) {
+    std::string out;
+    toUnicode_.Reset();
+    if (toUnicode_.Convert(cp932, out) != 0 || out.size() != 4) return std::nullopt;
+    return ReadUtf32(out, 0);
+  }
+
+  std::optional<std::string> TerminalText(char32_t u) {
+    const auto bytes = Utf32Bytes(u);
+    std::string_view in(bytes.data(), bytes.size());
+    std::string out;
+    toTerminal_.Reset();
+    if (toTerminal_.Convert(in, out) != 0 || out.empty() || out.size() > Glyph{}.text.size()) {
+      return std::nullopt;
+    }
+    // A stateful character set would need its shift sequence back: take only those without one.
+    std::string_view none;
+    if (toTerminal_.Convert(none, out) != 0) return std::nullopt;
+    return out;
+  }
+
+  int Width(char32_t u) const { return widths_.Width(u); }
+
+ private:
+  CharsetConverter toUnicode_;
+  CharsetConverter toTerminal_;
+  UnicodeWidths widths_;
+};
+
+Glyph MakeGlyph(std::string_view text, bool reposition, bool substitute) {
+  Glyph glyph;
+  std::memcpy(glyph.text.data(), text.data(), text.size());
+  glyph.length = static_cast<std::uint8_t>(text.size());
+  glyph.reposition = reposition;
+  glyph.substitute = substitute;
+  return glyph;
+}
+
+// A stand-in the terminal surely shows `columns` wide: the character `u` where the terminal has it
+// with that width, else question marks.
+Glyph MakeSubstitute(GlyphMaker& maker, char32_t u, int columns) {
+  if (const auto text = maker.TerminalText(u); text && maker.Width(u) == columns) {
+    return MakeGlyph(*text, false, true);
+  }
+  return MakeGlyph(columns == 2 ? "??" : "?", false, true);
+}
+
+Glyph MakeSingle(GlyphMaker& maker, std::uint8_t byte, const Glyph& missing) {
+  if (byte < 0x20) return MakeSubstitute(maker, kControlPictures + byte, 1);
+  if (byte == 0x7F) return MakeSubstitute(maker, kDeletePicture, 1);
+  if (IsLeadByte(byte)) return missing;
+  const char cp932 = static_cast<char>(byte);
+  const auto u = maker.Unicode({&cp932, 1});
+  if (!u || IsPrivateUse(*u) || maker.Width(*u) != 1) return missing;
+  const auto text = maker.TerminalText(*u);
+  if (!text) return missing;
+  const bool sure = *u < 0x7F || (*u >= 0xFF61 && *u <= 0xFF9F);
+  return MakeGlyph(*text, !sure, false);
+}
+
+Glyph MakeDouble(GlyphMaker& maker, std::uint16_t code, const Glyph& missing) {
+  const char cp932[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  const auto u = maker.Unicode({cp932, 2});
+  if (!u || IsPrivateUse(*u)) return missing;
+  const int width = maker.Width(*u);
+  if (width < 1) return missing;
+  const auto text = maker.TerminalText(*u);
+  if (!text) return missing;
+  return MakeGlyph(*text, width != 2, false);
+}
+
+}  // namespace
+
+GlyphTable GlyphTable::Build(const std::string& codeset) {
+  GlyphMaker maker(codeset);
+  const Glyph missingSingle = MakeGlyph("?", false, true);
+  const Glyph missingDouble = MakeSubstitute(maker, kGetaMark, 2);
+  GlyphTable table;
+  for (int byte = 0; byte < 256; ++byte) {
+    table.single_[byte] = MakeSingle(maker, static_cast<std::uint8_t>(byte), missingSingle);
+  }
+  table.double_.resize(kLeadBytes * 256);
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!IsLeadByte(static_cast<std::uint8_t>(lead))) continue;
+    for (int trail = 0; trail < 256; ++trail) {
+      table.double_[LeadIndex(static_cast<std::uint8_t>(lead)) * 256 + trail] =
+          MakeDouble(maker, static_cast<std::uint16_t>(lead << 8 | trail), missingDouble);
+    }
+  }
+  return table;
+}
+
+const Glyph& GlyphTable::Double(std::uint16_t code) const {
+  const auto lead = static_cast<std::uint8_t>(code >> 8);
+  if (!IsLeadByte(lead)) return single_[0x81];  // not a double-byte code: a lone stand-in
+  return double_[LeadIndex(lead) * 256 + (code & 0xFF)];
+}
+
+const Glyph& GlyphTable::ForCell(const Cell& cell) const {
+  return cell.part == CellPart::Single ? Single(static_cast<std::uint8_t>(cell.code))
+                                       : Double(cell.code);
+}
+
+}  // namespace tavorix::platform::terminal

@@ -1,0 +1,46 @@
+// What each code page 932 character looks like in the terminal's character set: its bytes there,
+// and whether the terminal can be trusted to advance by the character's width in cells.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal/Cell.h"
+
+namespace tavorix::platform::terminal {
+
+struct Glyph {
+  std::array<char, 7> text{};
+  std::uint8_t length = 0;
+  // The terminal may give this character another width than its cells (East Asian ambiguous
+  // characters, and every single byte beyond ASCII and the half-width kana): the cells it covers
+  // are erased first and the next cell is placed explicitly.
+  bool reposition = false;
+  // No form in the terminal: a visible stand-in of the same width.
+  bool substitute = false;
+
+  std::string_view Text() const { return {text.data(), length}; }
+};
+
+// Built once per terminal; every single byte and every double-byte code has its entry.
+class GlyphTable {
+ public:
+  // `codeset` is the terminal's character set as the C library names it ("UTF-8", "EUC-JP", ...).
+  static GlyphTable Build(const std::string& codeset);
+
+  // A single-byte character; a lead byte standing alone gets its stand-in here.
+  const Glyph& Single(std::uint8_t byte) const { return single_[byte]; }
+  // A double-byte character: lead byte << 8 | trail byte.
+  const Glyph& Double(std::uint16_t code) const;
+  // The glyph a cell shows: the character of a single or left cell (a right cell shows nothing).
+  const Glyph& ForCell(const Cell& cell) const;
+
+ private:
+  std::array<Glyph, 256> single_{};
+  std::vector<Glyph> double_;  // 256 trail bytes for each of the 60 lead bytes
+};
+
+}  // namespace tavorix::platform::terminal

@@ -1,0 +1,278 @@
+#include "platform/terminal/KeyDecoder.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tavorix::platform::terminal {
+namespace {
+
+constexpr char kEscape = '\x1b';
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+constexpr std::size_t kLongestSequence = 32;
+
+constexpr std::uint16_t FunctionKey(int n) {
+  return static_cast<std::uint16_t>(kKeyF1 + n - 1);
+}
+
+// The "CSI number ~" keys of the VT220 and its descendants.
+struct TildeKey {
+  int number;
+  std::uint16_t key;
+};
+constexpr std::array<TildeKey, 20> kTildeKeys = {{
+    {1, kKeyHome},        {2, kKeyInsert},       {3, kKeyDelete},       {4, kKeyEnd},
+    {5, kKeyPrior},       {6, kKeyNext},         {7, kKeyHome},         {8, kKeyEnd},
+    {11, FunctionKey(1)}, {12, FunctionKey(2)},  {13, FunctionKey(3)},  {14, FunctionKey(4)},
+    {15, FunctionKey(5)}, {17, FunctionKey(6)},  {18, FunctionKey(7)},  {19, FunctionKey(8)},
+    {20, FunctionKey(9)}, {21, FunctionKey(10)}, {23, FunctionKey(11)}, {24, FunctionKey(12)},
+}};
+
+// The keys named by the final byte of "CSI 1;m X" and "SS3 X".
+std::uint16_t LetterKey(char final) {
+  switch (final) {
+    case 'A': return kKeyUp;
+    case 'B': return kKeyDown;
+    case 'C': return kKeyRight;
+    case 'D': return kKeyLeft;
+    case 'H': return kKeyHome;
+    case 'F': return kKeyEnd;
+    case 'P': return FunctionKey(1);
+    case 'Q': return FunctionKey(2);
+    case 'R': return FunctionKey(3);
+    case 'S': return FunctionKey(4);
+    default: return 0;
+  }
+}
+
+// Parameters of a sequence: numbers separated by ';', -1 where one is left out.
+std::vector<int> Parameters(std::string_view body) {
+  std::vector<int> numbers{-1};
+  for (const char c : body) {
+    if (c == ';') {
+      numbers.push_back(-1);
+    } else if (c >= '0' && c <= '9' && numbers.back() < 100000) {
+      numbers.back() = (numbers.back() < 0 ? 0 : numbers.back() * 10) + (c - '0');
+    }
+  }
+  return numbers;
+}
+
+// The modifier parameter is 1 + a sum of 1 Shift, 2 Alt, 4 Control, 8 Meta (taken as Alt).
+std::uint8_t Modifiers(const std::vector<int>& parameters, std::size_t at) {
+  if (at >= parameters.size() || parameters[at] < 2) return 0;
+  const int bits = parameters[at] - 1;
+  std::uint8_t modifiers = 0;
+  if (bits & 1) modifiers |= kModifierShift;
+  if (bits & (2 | 8)) modifiers |= kModifierAlt;
+  if (bits & 4) modifiers |= kModifierControl;
+  return modifiers;
+}
+
+bool IsControl(char byte) {
+  const auto b = static_cast<std::uint8_t>(byte);
+  return b < 0x20 || b == 0x7F;
+}
+
+// A typed control byte as a character: the terminal's erase key (DEL) is Backspace.
+std::uint16_t ControlCharacter(char byte) {
+  return byte == '\x7f' ? 0x08 : static_cast<std::uint8_t>(byte);
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const InputEvent& event) {
+  static constexpr const char* kKinds[] = {"Character", "Key", "Wheel", "SystemMenu",
+                                           "Unconvertible"};
+  out << kKinds[static_cast<int>(event.kind)] << "(0x" << std::hex << event.code << std::dec;
+  if (event.modifiers != 0) out << " modifiers " << int{event.modifiers};
+  if (event.kind == InputKind::Wheel) out << " bar " << static_cast<int>(event.bar);
+  return out << ')';
+}
+
+void KeyDecoder::Feed(std::string_view bytes, Clock::time_point now, std::vector<InputEvent>& out) {
+  now_ = now;
+  for (const char byte : bytes) {
+    if (pasting_) {
+      FeedPaste(byte, out);
+    } else if (!sequence_.empty()) {
+      FeedSequence(byte, out);
+    } else {
+      FeedGround(byte, out);
+    }
+  }
+  FlushText(out);
+}
+
+std::optional<KeyDecoder::Clock::time_point> KeyDecoder::Deadline() const {
+  if (sequence_.empty()) return std::nullopt;
+  return sequenceStart_ + kEscapeTimeout;
+}
+
+void KeyDecoder::Expire(Clock::time_point now, std::vector<InputEvent>& out) {
+  if (sequence_.empty() || now < sequenceStart_ + kEscapeTimeout) return;
+  // A lone Escape is the key; the start of a sequence that never finished is dropped.
+  if (sequence_.size() == 1) out.push_back(InputEvent::Key(kKeyEscape));
+  sequence_.clear();
+}
+
+void KeyDecoder::FeedGround(char byte, std::vector<InputEvent>& out) {
+  if (!IsControl(byte)) {
+    textRun_ += byte;
+    return;
+  }
+  FlushText(out);
+  text_.Interrupt(out);
+  if (byte == kEscape) {
+    StartSequence();
+  } else {
+    out.push_back(InputEvent::Character(ControlCharacter(byte)));
+  }
+}
+
+void KeyDecoder::StartSequence() {
+  sequence_ = kEscape;
+  sequenceStart_ = now_;
+}
+
+void KeyDecoder::FlushText(std::vector<InputEvent>& out) {
+  if (textRun_.empty()) return;
+  text_.Feed(textRun_, out);
+  textRun_.clear();
+}
+
+void KeyDecoder::FeedSequence(char byte, std::vector<InputEvent>& out) {
+  const auto b = static_cast<std::uint8_t>(byte);
+  if (sequence_.size() == 1) {
+    if (byte == '[' || byte == 'O') {
+      sequence_ += byte;
+    } else if (byte == ' ') {
+      sequence_.clear();
+      out.push_back(InputEvent::SystemMenu());
+    } else if (IsControl(byte) || b >= 0x80) {
+      // The Escape key, then whatever follows it on its own.
+      sequence_.clear();
+      out.push_back(InputEvent::Key(kKeyEscape));
+      FeedGround(byte, out);
+    } else {
+      sequence_.clear();  // Alt with a printable key types nothing
+    }
+    return;
+  }
+
+  const bool ss3 = sequence_[1] == 'O';
+  const bool linuxFunctionKey = sequence_ == "\x1b[[";
+  if (b >= 0x40 && b <= 0x7E && !(byte == '[' && sequence_ == "\x1b[")) {
+    const std::string body = sequence_.substr(2);
+    const bool overlong = sequence_.size() >= kLongestSequence;
+    sequence_.clear();
+    if (overlong) return;
+    if (linuxFunctionKey) {
+      if (byte >= 'A' && byte <= 'E') out.push_back(InputEvent::Key(FunctionKey(byte - 'A' + 1)));
+    } else if (ss3) {
+      InterpretSs3(body, byte, out);
+    } else {
+      InterpretCsi(body, byte, out);
+    }
+    return;
+  }
+  const bool parameterByte =
+      b >= 0x20 && b <= 0x3F && !linuxFunctionKey && (!ss3 || (byte >= '0' && byte <= '9'));
+  if (parameterByte || byte == '[') {
+    if (sequence_.size() < kLongestSequence) sequence_ += byte;
+    return;
+  }
+  // Not a sequence after all: drop what was collected and take the byte as it is.
+  sequence_.clear();
+  FeedGround(byte, out);
+}
+
+void KeyDecoder::InterpretCsi(std::string_view body, char final, std::vector<InputEvent>& out) {
+  const char marker = body.empty() ? '\0' : body.front();
+  if (marker == '<') {
+    // SGR mouse report "CSI < button ; x ; y M": only wheel presses count.
+    const int button = Parameters(body.substr(1))[0];
+    if (final != 'M' || button < 0 || (button & 64) == 0 || (button & (128 | 32)) != 0) return;
+    const int wheel = button & 3;
+    const bool shift = (button & 4) != 0;
+    const bool horizontal = wheel >= 2 || shift;
+    const bool up = wheel == 0 || wheel == 2;
+    out.push_back(InputEvent::Wheel(horizontal ? ScrollBar::Horizontal : ScrollBar::Vertical,
+                                    up ? ScrollRequest::LineUp : ScrollRequest::LineDown));
+    return;
+  }
+  if (marker == '?' || marker == '>' || marker == '=') return;
+
+  const std::vector<int> p = Parameters(body);
+  if (final == '~') {
+    if (p[0] == 200) {
+      pasting_ = true;
+      pasteEndMatched_ = 0;
+      pasteAfterReturn_ = false;
+      return;
+    }
+    for (const TildeKey& key : kTildeKeys) {
+      if (key.number == p[0]) out.push_back(InputEvent::Key(key.key, Modifiers(p, 1)));
+    }
+    return;
+  }
+  if (final == 'Z') {
+    out.push_back(InputEvent::Character('\t'));  // Shift+Tab
+    return;
+  }
+  // "CSI X" and "CSI 1 ; m X"; other numbers before the letter are reports, not keys.
+  if (p[0] > 1) return;
+  if (const std::uint16_t key = LetterKey(final)) {
+    out.push_back(InputEvent::Key(key, Modifiers(p, 1)));
+  }
+}
+
+void KeyDecoder::InterpretSs3(std::string_view body, char final, std::vector<InputEvent>& out) {
+  if (final == 'M') {
+    out.push_back(InputEvent::Character('\r'));  // Enter of the keypad
+    return;
+  }
+  // Older terminals put the modifier between SS3 and the letter.
+  const std::vector<int> p = Parameters(body);
+  if (const std::uint16_t key = LetterKey(final))
+    out.push_back(InputEvent::Key(key, Modifiers(p, 0)));
+}
+
+void KeyDecoder::FeedPaste(char byte, std::vector<InputEvent>& out) {
+  if (byte == kPasteEnd[pasteEndMatched_]) {
+    if (++pasteEndMatched_ == kPasteEnd.size()) {
+      FlushText(out);
+      text_.Interrupt(out);
+      pasting_ = false;
+      pasteEndMatched_ = 0;
+    }
+    return;
+  }
+  // The bytes that looked like the end marker were pasted text after all.
+  const std::size_t matched = pasteEndMatched_;
+  pasteEndMatched_ = 0;
+  for (std::size_t i = 0; i < matched; ++i) PasteByte(kPasteEnd[i], out);
+  if (byte == kPasteEnd[0]) {
+    pasteEndMatched_ = 1;
+  } else {
+    PasteByte(byte, out);
+  }
+}
+
+void KeyDecoder::PasteByte(char byte, std::vector<InputEvent>& out) {
+  const bool afterReturn = pasteAfterReturn_;
+  pasteAfterReturn_ = byte == '\r';
+  if (!IsControl(byte)) {
+    textRun_ += byte;
+    return;
+  }
+  FlushText(out);
+  text_.Interrupt(out);
+  // Pasted line ends type Enter, one per line whether they are CR, LF or CR LF.
+  if (byte == '\n') {
+    if (!afterReturn) out.push_back(InputEvent::Character('\r'));
+    return;
+  }
+  out.push_back(InputEvent::Character(ControlCharacter(byte)));
+}
+
+}  // namespace tavorix::platform::terminal

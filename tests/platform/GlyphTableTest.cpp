@@ -1,0 +1,111 @@
+#include "platform/terminal/GlyphTable.h"
+
+#include <gtest/gtest.h>
+
+#include <locale.h>
+
+#include <cwchar>
+#include <map>
+#include <string>
+
+namespace tavorix::platform::terminal {
+namespace {
+
+struct GlyphCase {
+  const char* codeset;
+  std::uint16_t code;  // above 0xFF: a double-byte code
+  const char* text;
+  bool reposition;
+  bool substitute;
+};
+
+const GlyphTable& TableFor(const std::string& codeset) {
+  static std::map<std::string, GlyphTable> tables;
+  auto found = tables.find(codeset);
+  if (found == tables.end()) found = tables.emplace(codeset, GlyphTable::Build(codeset)).first;
+  return found->second;
+}
+
+class GlyphTableTest : public testing::TestWithParam<GlyphCase> {};
+
+TEST_P(GlyphTableTest, ShowsTheCharacterOrAStandInOfItsWidth) {
+  const GlyphCase& c = GetParam();
+  const GlyphTable& table = TableFor(c.codeset);
+  const Glyph& glyph =
+      c.code > 0xFF ? table.Double(c.code) : table.Single(static_cast<std::uint8_t>(c.code));
+  EXPECT_EQ(glyph.Text(), c.text);
+  EXPECT_EQ(glyph.reposition, c.reposition);
+  EXPECT_EQ(glyph.substitute, c.substitute);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, GlyphTableTest,
+    testing::Values(
+        GlyphCase{"UTF-8", 'A', "A", false, false}, GlyphCase{"UTF-8", 0x5C, "\\", false, false},
+        GlyphCase{"UTF-8", 0xB1, "ｱ", false, false}, GlyphCase{"UTF-8", 0x82A0, "あ", false, false},
+        GlyphCase{"UTF-8", 0x8140, "　", false, false},
+        GlyphCase{"UTF-8", 0x815F, "＼", false, false},
+        // East Asian ambiguous: a terminal may draw them one column wide.
+        GlyphCase{"UTF-8", 0x819B, "○", true, false}, GlyphCase{"UTF-8", 0x81A6, "※", true, false},
+        GlyphCase{"UTF-8", 0x83BF, "α", true, false}, GlyphCase{"UTF-8", 0x8441, "Б", true, false},
+        GlyphCase{"UTF-8", 0x849F, "─", true, false}, GlyphCase{"UTF-8", 0x8740, "①", true, false},
+        // User-defined, unassigned and malformed codes, lone lead bytes, controls.
+        GlyphCase{"UTF-8", 0xF040, "〓", false, true},
+        GlyphCase{"UTF-8", 0x8540, "〓", false, true},
+        GlyphCase{"UTF-8", 0x8120, "〓", false, true}, GlyphCase{"UTF-8", 0x81, "?", false, true},
+        GlyphCase{"UTF-8", 0xFC, "?", false, true}, GlyphCase{"UTF-8", 0x80, "?", false, true},
+        GlyphCase{"UTF-8", 0xFD, "?", false, true}, GlyphCase{"UTF-8", 0x00, "␀", false, true},
+        GlyphCase{"UTF-8", 0x1B, "␛", false, true}, GlyphCase{"UTF-8", 0x7F, "␡", false, true}));
+
+INSTANTIATE_TEST_SUITE_P(OtherCharacterSets, GlyphTableTest,
+                         testing::Values(GlyphCase{"EUC-JP", 0x82A0, "\xa4\xa2", false, false},
+                                         GlyphCase{"EUC-JP", 0xB1, "\x8e\xb1", false, false},
+                                         GlyphCase{"EUC-JP", 0x849F, "\xa8\xa1", true, false},
+                                         GlyphCase{"EUC-JP", 0x8740, "\xa2\xae", false, true},
+                                         GlyphCase{"EUC-JP", 0x01, "?", false, true},
+                                         GlyphCase{"SHIFT_JIS", 0x82A0, "\x82\xa0", false, false},
+                                         GlyphCase{"ANSI_X3.4-1968", 'z', "z", false, false},
+                                         GlyphCase{"ANSI_X3.4-1968", 0x82A0, "??", false, true}));
+
+// The columns a UTF-8 terminal advances for the text, by the C library's widths.
+int TerminalColumns(std::string_view utf8) {
+  const locale_t utf8Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+  const locale_t previous = uselocale(utf8Locale);
+  int columns = 0;
+  std::mbstate_t state{};
+  for (std::size_t at = 0; at < utf8.size();) {
+    wchar_t wide = 0;
+    const std::size_t length = std::mbrtowc(&wide, utf8.data() + at, utf8.size() - at, &state);
+    if (length == 0 || length > utf8.size()) {
+      columns = -100;
+      break;
+    }
+    columns += wcwidth(wide);
+    at += length;
+  }
+  uselocale(previous);
+  freelocale(utf8Locale);
+  return columns;
+}
+
+TEST(GlyphTable, EveryGlyphNotRepositionedAdvancesByItsCells) {
+  const GlyphTable& table = TableFor("UTF-8");
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!IsLeadByte(static_cast<std::uint8_t>(lead))) continue;
+    for (int trail = 0; trail < 256; ++trail) {
+      const Glyph& glyph = table.Double(static_cast<std::uint16_t>(lead << 8 | trail));
+      if (!glyph.reposition) {
+        ASSERT_EQ(TerminalColumns(glyph.Text()), 2) << std::hex << lead << ' ' << trail;
+      }
+    }
+  }
+  for (int byte = 0; byte < 256; ++byte) {
+    const Glyph& glyph = table.Single(static_cast<std::uint8_t>(byte));
+    if (!glyph.reposition) {
+      ASSERT_EQ(TerminalColumns(glyph.Text()), 1) << std::hex << byte;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavorix::platform::terminal

@@ -1,0 +1,181 @@
+#include "platform/terminal/KeyDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavorix::platform::terminal {
+namespace {
+
+using E = InputEvent;
+constexpr const char* kPause = "<pause>";  // the Escape timeout passes between two reads
+
+struct DecoderCase {
+  const char* name;
+  std::vector<std::string> reads;
+  std::vector<InputEvent> events;
+  const char* codeset = "UTF-8";
+};
+
+void PrintTo(const DecoderCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+std::vector<InputEvent> Decode(const DecoderCase& c) {
+  KeyDecoder decoder(c.codeset);
+  KeyDecoder::Clock::time_point now{};
+  std::vector<InputEvent> events;
+  for (const std::string& read : c.reads) {
+    if (read == kPause) {
+      now += KeyDecoder::kEscapeTimeout;
+      decoder.Expire(now, events);
+      continue;
+    }
+    now += std::chrono::milliseconds(1);
+    decoder.Feed(read, now, events);
+  }
+  return events;
+}
+
+class KeyDecoderTest : public testing::TestWithParam<DecoderCase> {};
+
+TEST_P(KeyDecoderTest, TurnsBytesIntoEvents) {
+  EXPECT_EQ(Decode(GetParam()), GetParam().events);
+}
+
+const std::uint16_t kF1 = kKeyF1, kF5 = kKeyF1 + 4, kF10 = kKeyF10, kF12 = kKeyF12;
+const std::uint8_t kShift = kModifierShift, kCtrl = kModifierControl, kAlt = kModifierAlt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, KeyDecoderTest,
+    testing::Values(
+        DecoderCase{"Ascii", {"ab"}, {E::Character('a'), E::Character('b')}},
+        DecoderCase{"SeveralKanaInOneRead",
+                    {"たろう"},
+                    {E::Character(0x82BD), E::Character(0x82EB), E::Character(0x82A4)}},
+        DecoderCase{"Utf8SplitAcrossReads",
+                    {"\xe3\x81", "\x82", "\xe3", "\x81\x84"},
+                    {E::Character(0x82A0), E::Character(0x82A2)}},
+        DecoderCase{"HalfWidthKana", {"ｱ"}, {E::Character(0xB1)}},
+        DecoderCase{"NoCodePage932Form",
+                    {"a한b"},
+                    {E::Character('a'), E::Unconvertible(), E::Character('b')}},
+        DecoderCase{"InvalidUtf8",
+                    {"\xff"
+                     "a"},
+                    {E::Unconvertible(), E::Character('a')}},
+        DecoderCase{
+            "CutShortByAControl", {"\xe3\x81", "\r"}, {E::Unconvertible(), E::Character('\r')}},
+        DecoderCase{"ControlCharacters",
+                    {"\x03\r\t\x7f\x08"},
+                    {E::Character(3), E::Character('\r'), E::Character('\t'), E::Character(8),
+                     E::Character(8)}},
+        DecoderCase{
+            "EucJp", {"\xa4\xa2\x8e\xb1"}, {E::Character(0x82A0), E::Character(0xB1)}, "EUC-JP"},
+        DecoderCase{"EucJpSplit", {"\xa4", "\xa2"}, {E::Character(0x82A0)}, "EUC-JP"},
+        DecoderCase{"ShiftJis",
+                    {"\x82\xa0"
+                     "A"},
+                    {E::Character(0x82A0), E::Character('A')},
+                    "SHIFT_JIS"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyDecoderTest,
+    testing::Values(
+        DecoderCase{"Arrows",
+                    {"\x1b[A\x1b[B\x1b[C\x1b[D"},
+                    {E::Key(kKeyUp), E::Key(kKeyDown), E::Key(kKeyRight), E::Key(kKeyLeft)}},
+        DecoderCase{"ApplicationArrows", {"\x1bOA\x1bOD"}, {E::Key(kKeyUp), E::Key(kKeyLeft)}},
+        DecoderCase{"HomeForms",
+                    {"\x1b[H\x1bOH\x1b[1~\x1b[7~"},
+                    {E::Key(kKeyHome), E::Key(kKeyHome), E::Key(kKeyHome), E::Key(kKeyHome)}},
+        DecoderCase{"ShiftHome", {"\x1b[1;2H"}, {E::Key(kKeyHome, kShift)}},
+        DecoderCase{"InsertDelete", {"\x1b[2~\x1b[3~"}, {E::Key(kKeyInsert), E::Key(kKeyDelete)}},
+        DecoderCase{"ControlDelete", {"\x1b[3;5~"}, {E::Key(kKeyDelete, kCtrl)}},
+        DecoderCase{"EndAndPages",
+                    {"\x1b[F\x1b[4~\x1b[5~\x1b[6~"},
+                    {E::Key(kKeyEnd), E::Key(kKeyEnd), E::Key(kKeyPrior), E::Key(kKeyNext)}},
+        DecoderCase{"XtermFunctionKeys",
+                    {"\x1bOP\x1b[15~\x1b[21~\x1b[24~"},
+                    {E::Key(kF1), E::Key(kF5), E::Key(kF10), E::Key(kF12)}},
+        DecoderCase{"ModifiedFunctionKeys",
+                    {"\x1b[1;2P\x1b[24;5~\x1bO2P"},
+                    {E::Key(kF1, kShift), E::Key(kF12, kCtrl), E::Key(kF1, kShift)}},
+        DecoderCase{"LinuxConsoleFunctionKeys",
+                    {"\x1b[[A\x1b[[E\x1b[17~"},
+                    {E::Key(kF1), E::Key(kF5), E::Key(kKeyF1 + 5)}},
+        DecoderCase{"Vt220FunctionKeys", {"\x1b[11~\x1b[14~"}, {E::Key(kF1), E::Key(kKeyF1 + 3)}},
+        DecoderCase{"AltArrow", {"\x1b[1;3C"}, {E::Key(kKeyRight, kAlt)}},
+        DecoderCase{
+            "SequenceSplitAcrossReads", {"\x1b", "[", "1;2", "H"}, {E::Key(kKeyHome, kShift)}},
+        DecoderCase{
+            "UnknownSequencesTypeNothing", {"\x1b[99x\x1b[?1;2c\x1b[12;40Rz"}, {E::Character('z')}},
+        DecoderCase{"BackTabIsTab", {"\x1b[Z"}, {E::Character('\t')}},
+        DecoderCase{"KeypadEnter", {"\x1bOM"}, {E::Character('\r')}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    EscapeAndAlt, KeyDecoderTest,
+    testing::Values(
+        DecoderCase{"EscapeAloneAfterTheTimeout", {"\x1b", kPause}, {E::Key(kKeyEscape)}},
+        DecoderCase{"EscapeThenTextAfterTheTimeout",
+                    {"\x1b", kPause, "[A"},
+                    {E::Key(kKeyEscape), E::Character('['), E::Character('A')}},
+        DecoderCase{"NothingBeforeTheTimeout", {"\x1b"}, {}},
+        DecoderCase{"DoubleEscape", {"\x1b\x1b", kPause}, {E::Key(kKeyEscape), E::Key(kKeyEscape)}},
+        DecoderCase{"EscapeThenControl", {"\x1b\r"}, {E::Key(kKeyEscape), E::Character('\r')}},
+        DecoderCase{"EscapeThenKana",
+                    {"\x1b"
+                     "あ"},
+                    {E::Key(kKeyEscape), E::Character(0x82A0)}},
+        DecoderCase{"AltSpaceOpensTheSystemMenu", {"\x1b "}, {E::SystemMenu()}},
+        DecoderCase{"AltLetterTypesNothing", {"\x1bxy"}, {E::Character('y')}},
+        DecoderCase{"CutOffSequenceIsDropped", {"\x1b[1;", kPause, "a"}, {E::Character('a')}},
+        DecoderCase{"ControlInsideSequence", {"\x1b[1\x03"}, {E::Character(3)}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    MouseAndPaste, KeyDecoderTest,
+    testing::Values(
+        DecoderCase{"WheelUpAndDown",
+                    {"\x1b[<64;10;5M\x1b[<65;1;1M"},
+                    {E::Wheel(ScrollBar::Vertical, ScrollRequest::LineUp),
+                     E::Wheel(ScrollBar::Vertical, ScrollRequest::LineDown)}},
+        DecoderCase{"ShiftWheelAndTiltScrollSideways",
+                    {"\x1b[<68;1;1M\x1b[<67;1;1M"},
+                    {E::Wheel(ScrollBar::Horizontal, ScrollRequest::LineUp),
+                     E::Wheel(ScrollBar::Horizontal, ScrollRequest::LineDown)}},
+        DecoderCase{"ClicksAndReleasesAreIgnored", {"\x1b[<0;3;3M\x1b[<0;3;3m\x1b[<64;1;1m"}, {}},
+        DecoderCase{"PasteTypesItsText",
+                    {"\x1b[200~あ\x1b[A\x1b[201~"},
+                    {E::Character(0x82A0), E::Character(27), E::Character('['), E::Character('A')}},
+        DecoderCase{"PasteLineEnds",
+                    {"\x1b[200~a\nb\r\nc\r\x1b[201~"},
+                    {E::Character('a'), E::Character('\r'), E::Character('b'), E::Character('\r'),
+                     E::Character('c'), E::Character('\r')}},
+        DecoderCase{"PasteSplitAcrossReads",
+                    {"\x1b[20", "0~\xe3\x81", "\x82\x1b[2", "01~\x1b[A"},
+                    {E::Character(0x82A0), E::Key(kKeyUp)}},
+        DecoderCase{"PasteWaitsForItsEnd",
+                    {"\x1b[200~\x1b", kPause, "x"},
+                    {E::Character(27), E::Character('x')}},
+        DecoderCase{"PasteOfAPartialEndMarker",
+                    {"\x1b[200~\x1b[20x\x1b[201~"},
+                    {E::Character(27), E::Character('['), E::Character('2'), E::Character('0'),
+                     E::Character('x')}}));
+
+TEST(KeyDecoder, HasADeadlineOnlyWhileASequenceWaits) {
+  KeyDecoder decoder("UTF-8");
+  std::vector<InputEvent> events;
+  const KeyDecoder::Clock::time_point start{};
+  EXPECT_FALSE(decoder.Deadline());
+  decoder.Feed("\x1b", start, events);
+  EXPECT_EQ(decoder.Deadline(), start + KeyDecoder::kEscapeTimeout);
+  decoder.Expire(start + KeyDecoder::kEscapeTimeout - std::chrono::milliseconds(1), events);
+  EXPECT_TRUE(events.empty());
+  decoder.Feed("[A", start + std::chrono::milliseconds(2), events);
+  EXPECT_FALSE(decoder.Deadline());
+  EXPECT_EQ(events, std::vector<InputEvent>{E::Key(kKeyUp)});
+}
+
+}  // namespace
+}  // namespace tavorix::platform::terminal
