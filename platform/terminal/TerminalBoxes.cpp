@@ -1,0 +1,239 @@
+#include "platform/terminal/TerminalBoxes.h"
+
+#include <algorithm>
+
+namespace tavorix::platform::terminal {
+namespace {
+
+// Box drawing characters of code page 932; each takes two cells.
+constexpr std::string_view kTopLeft = "\x84\xa1", kTopRight = "\x84\xa2", kBottomRight = "\x84\xa3",
+                           kBottomLeft = "\x84\xa4", kHorizontal = "\x84\x9f",
+                           kVertical = "\x84\xa0", kLeftTee = "\x84\xa5", kRightTee = "\x84\xa7";
+constexpr std::string_view kMoreAbove = "\x81\xa3", kMoreBelow = "\x81\xa5";  // ▲ ▼
+
+constexpr Rgb kBoxFill{192, 192, 192};
+constexpr Rgb kBoxText{0, 0, 0};
+constexpr Rgb kTitleText{0, 0, 128};
+constexpr Rgb kChosenFill{0, 0, 128};
+constexpr Rgb kChosenText{255, 255, 255};
+constexpr Rgb kGrayedText{128, 128, 128};
+
+// Rows of a dialog besides its text: the frame, a blank row above and below the text, the buttons.
+constexpr int kDialogFrameRows = 5;
+// Columns of a dialog besides its text: the frame and a blank column inside it on each side.
+constexpr int kDialogFrameColumns = 6;
+constexpr int kDialogMinimumWidth = 20;
+
+struct IconMark {
+  std::string_view text;
+  Rgb color;
+};
+
+IconMark MarkOf(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Stop: return {"\x81\x7e", {255, 0, 0}};           // ×
+    case MessageIcon::Exclamation: return {"\x81\x49", {128, 128, 0}};  // ！
+    case MessageIcon::Information: return {"\x82\x89", {0, 0, 255}};    // ｉ
+    case MessageIcon::None: return {"", kBoxText};
+  }
+  return {"", kBoxText};
+}
+
+int IconWidth(MessageIcon icon) {
+  return icon == MessageIcon::None ? 0 : 3;
+}
+
+std::int32_t Even(std::int32_t n) {
+  return n + (n & 1);
+}
+
+// The longest start of `text` that fits `width` columns without cutting a character.
+std::string_view Fit(std::string_view text, std::size_t width) {
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::size_t size = IsLeadByte(static_cast<std::uint8_t>(text[end])) ? 2 : 1;
+    if (end + size > width) break;
+    end += size;
+  }
+  return text.substr(0, std::min(end, text.size()));
+}
+
+void Put(CellCanvas& canvas, std::int32_t x, std::int32_t y, std::string_view bytes, Rgb glyph,
+         Rgb fill = kBoxFill) {
+  canvas.DrawText({x, y}, bytes, glyph, fill, true);
+}
+
+// A frame row: `left`, the horizontal line, `right`, over the whole width.
+void FrameRow(CellCanvas& canvas, std::int32_t y, std::string_view left, std::string_view right) {
+  Put(canvas, 0, y, left, kBoxText);
+  for (std::int32_t x = 2; x + 2 < canvas.Width(); x += 2) Put(canvas, x, y, kHorizontal, kBoxText);
+  Put(canvas, canvas.Width() - 2, y, right, kBoxText);
+}
+
+void SideRow(CellCanvas& canvas, std::int32_t y) {
+  Put(canvas, 0, y, kVertical, kBoxText);
+  Put(canvas, canvas.Width() - 2, y, kVertical, kBoxText);
+}
+
+std::string ButtonText(const std::string& label) {
+  return "[ " + label + " ]";
+}
+
+std::int32_t ButtonsWidth(const std::vector<std::string>& buttons) {
+  std::int32_t width = 0;
+  for (const std::string& button : buttons)
+    width += static_cast<std::int32_t>(ButtonText(button).size()) + 2;
+  return std::max(width - 2, 0);
+}
+
+}  // namespace
+
+std::vector<std::string> WrapText(std::string_view text, std::int32_t width) {
+  width = std::max(width, 2);
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char byte = text[i];
+    if (byte == '\r') continue;
+    if (byte == '\n') {
+      lines.emplace_back();
+      continue;
+    }
+    const bool pair = IsLeadByte(static_cast<std::uint8_t>(byte)) && i + 1 < text.size();
+    const std::size_t size = pair ? 2 : 1;
+    if (lines.back().size() + size > static_cast<std::size_t>(width)) lines.emplace_back();
+    lines.back() += byte == '\t' ? ' ' : byte;
+    if (pair) lines.back() += text[++i];
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  const auto firstText = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& line) { return !line.empty(); });
+  lines.erase(lines.begin(), firstText);
+  return lines;
+}
+
+Dialog MakeDialog(std::string_view title, std::string_view text, MessageIcon icon,
+                  std::vector<std::string> buttons, Size screen) {
+  Dialog dialog;
+  dialog.title = title;
+  dialog.icon = icon;
+  dialog.buttons = std::move(buttons);
+  const std::int32_t room = (screen.width - kDialogFrameColumns) & ~1;
+  dialog.lines = WrapText(text, room - IconWidth(icon));
+  return dialog;
+}
+
+int VisibleLines(const Dialog& dialog, Size screen) {
+  return std::clamp(screen.height - kDialogFrameRows, 1,
+                    std::max<int>(1, static_cast<int>(dialog.lines.size())));
+}
+
+Overlay DrawDialog(const Dialog& dialog, Size screen) {
+  const int iconWidth = IconWidth(dialog.icon);
+  std::int32_t widest = 0;
+  for (const std::string& line : dialog.lines)
+    widest = std::max(widest, static_cast<std::int32_t>(line.size()));
+  std::int32_t inner =
+      std::max({widest + iconWidth, ButtonsWidth(dialog.buttons),
+                static_cast<std::int32_t>(dialog.title.size()) + 6, kDialogMinimumWidth});
+  inner = std::min(Even(inner), std::max((screen.width - kDialogFrameColumns) & ~1, 2));
+  const int shown = VisibleLines(dialog, screen);
+  const Size size{inner + kDialogFrameColumns, shown + kDialogFrameRows};
+  CellCanvas canvas(size, kBoxFill);
+
+  FrameRow(canvas, 0, kTopLeft, kTopRight);
+  for (std::int32_t y = 1; y + 1 < size.height; ++y) SideRow(canvas, y);
+  FrameRow(canvas, size.height - 1, kBottomLeft, kBottomRight);
+  const std::string_view title = Fit(dialog.title, static_cast<std::size_t>(inner - 4));
+  if (!title.empty()) Put(canvas, 4, 0, " " + std::string(title) + " ", kTitleText);
+
+  const IconMark mark = MarkOf(dialog.icon);
+  for (int i = 0; i < shown; ++i) {
+    const std::size_t line = static_cast<std::size_t>(dialog.firstLine + i);
+    if (line >= dialog.lines.size()) break;
+    if (line == 0 && iconWidth > 0) Put(canvas, 3, 2 + i, mark.text, mark.color);
+    Put(canvas, 3 + iconWidth, 2 + i,
+        Fit(dialog.lines[line], static_cast<std::size_t>(inner - iconWidth)), kBoxText);
+  }
+  if (dialog.firstLine > 0) Put(canvas, size.width - 4, 1, kMoreAbove, kTitleText);
+  if (dialog.firstLine + shown < static_cast<int>(dialog.lines.size())) {
+    Put(canvas, size.width - 4, size.height - 3, kMoreBelow, kTitleText);
+  }
+
+  std::int32_t x = 3 + (inner - ButtonsWidth(dialog.buttons)) / 2;
+  for (std::size_t i = 0; i < dialog.buttons.size(); ++i) {
+    const bool chosen = static_cast<int>(i) == dialog.selected;
+    const std::string text = ButtonText(dialog.buttons[i]);
+    Put(canvas, x, size.height - 2, text, chosen ? kChosenText : kBoxText,
+        chosen ? kChosenFill : kBoxFill);
+    x += static_cast<std::int32_t>(text.size()) + 2;
+  }
+  return {std::move(canvas),
+          {std::max((screen.width - size.width) / 2, 0),
+           std::max((screen.height - size.height) / 2, 0)}};
+}
+
+std::string MenuLabel(std::string_view text) {
+  std::string label;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsLeadByte(static_cast<std::uint8_t>(text[i])) && i + 1 < text.size()) {
+      label += text.substr(i, 2);
+      ++i;
+    } else if (text[i] != '&') {
+      label += text[i];
+    } else if (i + 1 < text.size() && text[i + 1] == '&') {
+      label += '&';  // "&&" shows one
+      ++i;
+    }
+  }
+  return label;
+}
+
+char MenuMnemonic(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (IsLeadByte(static_cast<std::uint8_t>(text[i]))) {
+      ++i;
+    } else if (text[i] == '&') {
+      if (text[i + 1] != '&') {
+        const char key = text[i + 1];
+        return key >= 'A' && key <= 'Z' ? static_cast<char>(key - 'A' + 'a') : key;
+      }
+      ++i;
+    }
+  }
+  return 0;
+}
+
+Overlay DrawMenu(const std::vector<MenuItem>& items, const std::vector<bool>& grayed, int selected,
+                 Point at, Size screen) {
+  std::int32_t widest = 0;
+  bool submenus = false;
+  for (const MenuItem& item : items) {
+    widest = std::max(widest, static_cast<std::int32_t>(MenuLabel(item.text).size()));
+    submenus = submenus || !item.submenu.empty();
+  }
+  const std::int32_t inner = Even(std::max(widest + 2 + (submenus ? 2 : 0), 8));
+  const Size size{inner + 4, static_cast<std::int32_t>(items.size()) + 2};
+  CellCanvas canvas(size, kBoxFill);
+  FrameRow(canvas, 0, kTopLeft, kTopRight);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::int32_t y = static_cast<std::int32_t>(i) + 1;
+    const MenuItem& item = items[i];
+    if (item.separator || item.text.empty()) {
+      FrameRow(canvas, y, kLeftTee, kRightTee);
+      continue;
+    }
+    SideRow(canvas, y);
+    const bool chosen = static_cast<int>(i) == selected;
+    const Rgb fill = chosen ? kChosenFill : kBoxFill;
+    const Rgb text = i < grayed.size() && grayed[i] ? kGrayedText : chosen ? kChosenText : kBoxText;
+    canvas.Fill({2, y, size.width - 2, y + 1}, fill);
+    Put(canvas, 3, y, MenuLabel(item.text), text, fill);
+    if (!item.submenu.empty()) Put(canvas, size.width - 4, y, ">", text, fill);
+  }
+  FrameRow(canvas, size.height - 1, kBottomLeft, kBottomRight);
+  const Point origin{std::clamp(at.x, 0, std::max(screen.width - size.width, 0)),
+                     std::clamp(at.y, 0, std::max(screen.height - size.height, 0))};
+  return {std::move(canvas), origin};
+}
+
+}  // namespace tavorix::platform::terminal

@@ -1,0 +1,217 @@
+// The boxes of the terminal display: message boxes, help topics and the system menu, each a
+// modal loop over the terminal's keys with the box drawn over the window.
+#include <algorithm>
+
+#include "platform/terminal/TerminalDisplay.h"
+
+namespace tavorix::platform::terminal {
+namespace {
+
+constexpr std::string_view kOkButton = "OK";
+constexpr std::string_view kHelpButton = "\x83\x77\x83\x8b\x83\x76(F1)";  // ヘルプ(F1)
+// The window's copy submenu puts the copy as a picture under this command; the clipboard of a
+// terminal takes text only.
+constexpr std::uint32_t kCopyPictureCommand = 104;
+
+bool Selectable(const MenuItem& item) {
+  return !item.separator && !item.text.empty();
+}
+
+// The next selectable item from `from` in direction `step`, wrapping around; `from` when none.
+int NextSelectable(const std::vector<MenuItem>& items, int from, int step) {
+  const int count = static_cast<int>(items.size());
+  for (int i = 1; i <= count; ++i) {
+    const int candidate = ((from + step * i) % count + count) % count;
+    if (Selectable(items[static_cast<std::size_t>(candidate)])) return candidate;
+  }
+  return from;
+}
+
+}  // namespace
+
+TerminalDisplay::ModalInput TerminalDisplay::NextModalInput() {
+  for (;;) {
+    if (!events_.empty()) {
+      const InputEvent event = events_.front();
+      events_.pop_front();
+      return {ModalInput::Kind::Event, event};
+    }
+    if (closing_) return {ModalInput::Kind::Closed, {}};
+    if (resizedDuringModal_) {
+      resizedDuringModal_ = false;
+      return {ModalInput::Kind::Resized, {}};
+    }
+    Flush();
+    ReadInput(-1);
+  }
+}
+
+MessageBoxResult TerminalDisplay::MessageBox(const MessageBoxRequest& request) {
+  return RunDialog(request.title, request.text, request.icon,
+                   request.buttons == MessageButtons::OkHelp);
+}
+
+bool TerminalDisplay::ShowHelpTopic(WindowHandle /*owner*/, const HelpTopic& topic) {
+  RunDialog(topic.title, topic.text, MessageIcon::None, false);
+  return true;
+}
+
+MessageBoxResult TerminalDisplay::RunDialog(std::string_view title, std::string_view text,
+                                            MessageIcon icon, bool withHelp) {
+  std::vector<std::string> buttons{std::string(kOkButton)};
+  if (withHelp) buttons.emplace_back(kHelpButton);
+  const int lastButton = static_cast<int>(buttons.size()) - 1;
+  Dialog dialog = MakeDialog(title, text, icon, buttons, screen_);
+  const std::size_t slot = overlays_.size();
+  overlays_.emplace_back();
+  resizedDuringModal_ = false;
+  std::optional<MessageBoxResult> answer;
+  while (!answer) {
+    overlays_[slot] = DrawDialog(dialog, screen_);
+    dirty_ = true;
+    const ModalInput input = NextModalInput();
+    if (input.kind == ModalInput::Kind::Closed) break;
+    if (input.kind == ModalInput::Kind::Resized) {
+      const int selected = dialog.selected;
+      dialog = MakeDialog(title, text, icon, buttons, screen_);
+      dialog.selected = selected;
+      continue;
+    }
+    const InputEvent& event = input.event;
+    const int lines = static_cast<int>(dialog.lines.size());
+    const int shown = VisibleLines(dialog, screen_);
+    const auto scrollTo = [&](int first) {
+      dialog.firstLine = std::clamp(first, 0, std::max(lines - shown, 0));
+    };
+    if (event.kind == InputKind::Character) {
+      if (event.code == '\r' || event.code == ' ') {
+        answer = dialog.selected == 1 ? MessageBoxResult::Help : MessageBoxResult::Ok;
+      } else if (event.code == '\t') {
+        dialog.selected = dialog.selected == lastButton ? 0 : dialog.selected + 1;
+      }
+    } else if (event.kind == InputKind::Key) {
+      switch (event.code) {
+        case kKeyEscape: answer = MessageBoxResult::Ok; break;
+        case kKeyF1:
+          if (withHelp) answer = MessageBoxResult::Help;
+          break;
+        case kKeyLeft: dialog.selected = std::max(dialog.selected - 1, 0); break;
+        case kKeyRight: dialog.selected = std::min(dialog.selected + 1, lastButton); break;
+        case kKeyUp: scrollTo(dialog.firstLine - 1); break;
+        case kKeyDown: scrollTo(dialog.firstLine + 1); break;
+        case kKeyPrior: scrollTo(dialog.firstLine - shown); break;
+        case kKeyNext: scrollTo(dialog.firstLine + shown); break;
+        case kKeyHome: scrollTo(0); break;
+        case kKeyEnd: scrollTo(lines); break;
+        default: break;
+      }
+    } else if (event.kind == InputKind::Wheel && event.bar == ScrollBar::Vertical) {
+      scrollTo(dialog.firstLine +
+               (event.code == static_cast<std::uint16_t>(ScrollRequest::LineUp) ? -1 : 1));
+    }
+  }
+  overlays_.resize(slot);
+  dirty_ = true;
+  Flush();
+  return answer.value_or(MessageBoxResult::Ok);
+}
+
+void TerminalDisplay::RunSystemMenu(WindowHandle window) {
+  if (window == 0) return;
+  struct Level {
+    const std::vector<MenuItem>* items;
+    int selected;
+  };
+  const Menu& menu = platform_->SystemMenu(window);
+  if (menu.items.empty()) return;
+  std::vector<Level> levels{{&menu.items, NextSelectable(menu.items, -1, 1)}};
+  const std::size_t base = overlays_.size();
+  std::optional<std::uint32_t> command;
+  while (!levels.empty() && !command) {
+    overlays_.resize(base);
+    Point at{0, 0};
+    for (const Level& level : levels) {
+      std::vector<bool> grayed;
+      for (const MenuItem& item : *level.items) grayed.push_back(Grayed(window, item));
+      overlays_.push_back(DrawMenu(*level.items, grayed, level.selected, at, screen_));
+      const Overlay& drawn = overlays_.back();
+      // A submenu opens beside the item that opened it.
+      at = {drawn.origin.x + drawn.cells.Width() - 2, drawn.origin.y + level.selected + 1};
+    }
+    dirty_ = true;
+    const ModalInput input = NextModalInput();
+    if (input.kind == ModalInput::Kind::Closed) break;
+    if (input.kind == ModalInput::Kind::Resized) continue;
+
+    Level& level = levels.back();
+    const std::vector<MenuItem>& items = *level.items;
+    const auto choose = [&](int index) {
+      const MenuItem& item = items[static_cast<std::size_t>(index)];
+      level.selected = index;
+      if (Grayed(window, item)) {
+        Beep();
+      } else if (!item.submenu.empty()) {
+        levels.push_back({&item.submenu, NextSelectable(item.submenu, -1, 1)});
+      } else {
+        command = item.command;
+      }
+    };
+    const InputEvent& event = input.event;
+    if (event.kind == InputKind::SystemMenu) {
+      levels.clear();
+    } else if (event.kind == InputKind::Key) {
+      switch (event.code) {
+        case kKeyUp: level.selected = NextSelectable(items, level.selected, -1); break;
+        case kKeyDown: level.selected = NextSelectable(items, level.selected, 1); break;
+        case kKeyRight:
+          if (!items[static_cast<std::size_t>(level.selected)].submenu.empty())
+            choose(level.selected);
+          break;
+        case kKeyLeft:
+          if (levels.size() > 1) levels.pop_back();
+          break;
+        case kKeyEscape: levels.pop_back(); break;
+        default: break;
+      }
+    } else if (event.kind == InputKind::Character) {
+      if (event.code == '\r' || event.code == ' ') {
+        choose(level.selected);
+      } else if (event.code < 0x80) {
+        const char key = static_cast<char>(std::tolower(event.code));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+          if (Selectable(items[i]) && MenuMnemonic(items[i].text) == key) {
+            choose(static_cast<int>(i));
+            break;
+          }
+        }
+      }
+    }
+  }
+  overlays_.resize(base);
+  dirty_ = true;
+  if (command) {
+    platform_->NativeSysCommand(window, *command);
+    ++posted_;
+  }
+  Flush();
+}
+
+bool TerminalDisplay::Grayed(WindowHandle window, const MenuItem& item) const {
+  if (item.grayed) return true;
+  switch (item.command) {
+    // The terminal's window cannot be moved, sized, minimised or maximised from inside.
+    case kSysCommandMove:
+    case kSysCommandSize:
+    case kSysCommandMinimize:
+    case kSysCommandMaximize: return true;
+    case kSysCommandRestore: {
+      const auto found = windows_.find(window);
+      return found == windows_.end() || found->second.show == ShowState::Normal ||
+             found->second.show == ShowState::Default;
+    }
+    case kCopyPictureCommand: return true;
+    default: return false;
+  }
+}
+
+}  // namespace tavorix::platform::terminal

@@ -1,0 +1,510 @@
+#include "platform/terminal/TerminalDisplay.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/terminal/TerminalBackend.h"
+
+namespace tavorix::platform::terminal {
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+// Cells a surface may have at most: far beyond any screen, short of exhausting memory.
+constexpr std::int64_t kLargestSurface = std::int64_t{1} << 24;
+// Reads gathered by one poll at most, so that a flood of input cannot hold the program up.
+constexpr int kReadsPerPoll = 16;
+
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
+
+std::string SetupSequence(const TerminalTraits& traits) {
+  std::string setup;
+  // The alternate screen keeps the user's screen for afterwards; the title stack keeps the title.
+  if (!traits.linuxConsole) setup += "\x1b[?1049h\x1b[22;0t";
+  setup += "\x1b[?7l\x1b[?2004h\x1b[0m\x1b[?25l";
+  return setup;
+}
+
+std::string RestoreSequence(const TerminalTraits& traits) {
+  std::string restore;
+  restore += kMouseOff;
+  restore += "\x1b[?2004l\x1b[0m";
+  restore += traits.linuxConsole ? "\x1b[H\x1b[2J" : "\x1b[?1049l\x1b[23;0t";
+  // Modes after the switch back, for terminals that keep them per screen.
+  restore += "\x1b[?7h\x1b[?25h";
+  return restore;
+}
+
+std::string Base64(std::string_view bytes) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t group = static_cast<std::uint8_t>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) group |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) group |= static_cast<std::uint8_t>(bytes[i + 2]);
+    out += kDigits[(group >> 18) & 63];
+    out += kDigits[(group >> 12) & 63];
+    out += i + 1 < bytes.size() ? kDigits[(group >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kDigits[group & 63] : '=';
+  }
+  return out;
+}
+
+bool Visible(ShowState show) {
+  return show != ShowState::Hide && show != ShowState::Minimized;
+}
+
+SizeKind KindOf(ShowState show) {
+  if (show == ShowState::Maximized) return SizeKind::Maximized;
+  if (show == ShowState::Minimized) return SizeKind::Minimized;
+  return SizeKind::Restored;
+}
+
+}  // namespace
+
+TerminalTraits DetectTerminalTraits() {
+  TerminalTraits traits;
+  // The locale the environment asks for, without changing the process's own.
+  if (const locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr)) {
+    traits.codeset = nl_langinfo_l(CODESET, locale);
+    freelocale(locale);
+  } else {
+    traits.codeset = "ANSI_X3.4-1968";
+  }
+  const char* term = std::getenv("TERM");
+  traits.depth = ChooseColorDepth(std::getenv("COLORTERM"), term);
+  traits.linuxConsole = term != nullptr && std::string_view(term).starts_with("linux");
+  return traits;
+}
+
+TerminalDisplay::TerminalDisplay(std::unique_ptr<TerminalSession> session, TerminalTraits traits)
+    : session_(std::move(session)),
+      traits_(std::move(traits)),
+      glyphs_(GlyphTable::Build(traits_.codeset)),
+      shadow_(glyphs_, traits_.depth),
+      decoder_(traits_.codeset),
+      toTerminal_(traits_.codeset.c_str(), "CP932") {
+  screen_ = session_->QuerySize();
+  frame_ = CellCanvas(screen_, kBlack);
+  entered_ = session_->Enter(SetupSequence(traits_), RestoreSequence(traits_));
+}
+
+TerminalDisplay::~TerminalDisplay() {
+  if (entered_) Flush();
+}
+
+// --- Events ------------------------------------------------------------------------------------
+
+void TerminalDisplay::PollEvents() {
+  Flush();
+  Pump(0);
+}
+
+bool TerminalDisplay::WaitEvents(int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  for (;;) {
+    Flush();
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      wait = static_cast<int>(std::max<long long>(left, 0));
+    }
+    // Once the terminal is gone nothing can come again: a wait without limit gives up.
+    if (inputEnded_ && timeoutMs < 0) return Pump(0);
+    if (Pump(wait)) return true;
+    if (timeoutMs >= 0 && Clock::now() >= deadline) return false;
+  }
+}
+
+bool TerminalDisplay::Pump(int timeoutMs) {
+  const int before = posted_;
+  if (ReadInput(timeoutMs)) {
+    for (int reads = 1; reads < kReadsPerPoll && ReadInput(0); ++reads) {
+    }
+  }
+  while (!events_.empty()) {
+    const InputEvent event = events_.front();
+    events_.pop_front();
+    Deliver(event);
+  }
+  return posted_ != before;
+}
+
+bool TerminalDisplay::ReadInput(int timeoutMs) {
+  using Clock = KeyDecoder::Clock;
+  if (const auto deadline = decoder_.Deadline()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count() + 1;
+    const int untilDeadline = static_cast<int>(std::max<long long>(left, 0));
+    timeoutMs = timeoutMs < 0 ? untilDeadline : std::min(timeoutMs, untilDeadline);
+  }
+  pollfd fds[2] = {{inputEnded_ ? -1 : session_->InputDescriptor(), POLLIN, 0},
+                   {session_->SignalDescriptor(), POLLIN, 0}};
+  const bool ready = poll(fds, 2, timeoutMs) > 0;
+  if (ready) {
+    if (fds[1].revents != 0) {
+      for (const int signal : session_->TakeSignals()) HandleSignal(signal);
+    }
+    if (fds[0].revents != 0) {
+      bool ended = false;
+      const std::string bytes = session_->Read(ended);
+      std::vector<InputEvent> decoded;
+      decoder_.Feed(bytes, Clock::now(), decoded);
+      events_.insert(events_.end(), decoded.begin(), decoded.end());
+      if (ended) {
+        inputEnded_ = true;
+        RequestClose();
+      }
+    }
+  }
+  std::vector<InputEvent> expired;
+  decoder_.Expire(Clock::now(), expired);
+  events_.insert(events_.end(), expired.begin(), expired.end());
+  return ready;
+}
+
+void TerminalDisplay::HandleSignal(int signal) {
+  switch (signal) {
+    case SIGWINCH: Resized(); break;
+    case SIGHUP:
+    case SIGTERM: RequestClose(); break;
+    case SIGINT: events_.push_back(InputEvent::Character(3)); break;  // the break, as Ctrl+C
+    case SIGCONT:
+      // Back from the shell: the terminal shows what the shell left, in the modes it left.
+      if (mouseReporting_) pending_ += kMouseOn;
+      if (const WindowHandle shown = Displayed()) ShowTitle(shown);
+      shadow_.Forget();
+      dirty_ = true;
+      Resized();
+      break;
+    default: break;
+  }
+}
+
+void TerminalDisplay::Resized() {
+  const Size size = session_->QuerySize();
+  shadow_.Forget();
+  hints_.clear();
+  dirty_ = true;
+  resizedDuringModal_ = true;
+  if (size == screen_) return;
+  screen_ = size;
+  for (auto& [handle, window] : windows_) {
+    window.cells.Resize(size, kBlack);
+    if (Visible(window.show)) {
+      ReportSize(handle, KindOf(window.show));
+    } else {
+      window.reported.reset();  // told when it is shown again
+    }
+  }
+}
+
+void TerminalDisplay::RequestClose() {
+  // The user closed the terminal, or asked the program to end: as closing its window.
+  if (closing_) return;
+  closing_ = true;
+  if (windows_.empty()) return;
+  platform_->NativeClose(windows_.begin()->first);
+  ++posted_;
+}
+
+void TerminalDisplay::Deliver(const InputEvent& event) {
+  switch (event.kind) {
+    case InputKind::Character: {
+      const WindowHandle window = InputWindow();
+      if (window == 0) return;
+      if (event.code > 0xFF)
+        platform_->NativeCharacter(window, static_cast<std::uint8_t>(event.code >> 8));
+      platform_->NativeCharacter(window, static_cast<std::uint8_t>(event.code & 0xFF));
+      ++posted_;
+      return;
+    }
+    case InputKind::Unconvertible: Beep(); return;
+    case InputKind::Key: PostKey(InputWindow(), event); return;
+    case InputKind::Wheel:
+      if (const WindowHandle window = Displayed()) {
+        platform_->NativeScroll(window, event.bar, static_cast<ScrollRequest>(event.code), 0);
+        ++posted_;
+      }
+      return;
+    case InputKind::SystemMenu: RunSystemMenu(Displayed()); return;
+  }
+}
+
+void TerminalDisplay::PostKey(WindowHandle window, const InputEvent& event) {
+  if (window == 0) return;
+  const bool shift = (event.modifiers & kModifierShift) != 0;
+  const bool control = (event.modifiers & kModifierControl) != 0;
+  const bool alt = (event.modifiers & kModifierAlt) != 0;
+  // Keys pressed with Alt, and F10, are system keys.
+  const bool system = alt || event.code == kKeyF10;
+  if (shift) platform_->NativeKey(window, kKeyShift, true, false);
+  if (control) platform_->NativeKey(window, kKeyControl, true, false);
+  if (alt) platform_->NativeKey(window, kKeyMenu, true, true);
+  platform_->NativeKey(window, event.code, true, system);
+  if (event.code == kKeyEscape && !alt) platform_->NativeCharacter(window, 27);
+  platform_->NativeKey(window, event.code, false, system);
+  if (alt) platform_->NativeKey(window, kKeyMenu, false, false);
+  if (control) platform_->NativeKey(window, kKeyControl, false, false);
+  if (shift) platform_->NativeKey(window, kKeyShift, false, false);
+  ++posted_;
+}
+
+WindowHandle TerminalDisplay::Displayed() const {
+  for (auto it = shownOrder_.rbegin(); it != shownOrder_.rend(); ++it) {
+    const auto found = windows_.find(*it);
+    if (found != windows_.end() && Visible(found->second.show)) return *it;
+  }
+  return 0;
+}
+
+WindowHandle TerminalDisplay::InputWindow() const {
+  const WindowHandle focus = platform_->GetFocus();
+  return focus != 0 ? focus : Displayed();
+}
+
+// --- Windows -----------------------------------------------------------------------------------
+
+void TerminalDisplay::WindowCreated(WindowHandle window, const CreateParams& params) {
+  Window& created = windows_[window];
+  created.cells = CellCanvas(screen_, kBlack);
+  created.title = params.title;
+}
+
+void TerminalDisplay::WindowDestroyed(WindowHandle window) {
+  const bool wasShown = Displayed() == window;
+  windows_.erase(window);
+  std::erase(shownOrder_, window);
+  if (wasShown) {
+    dirty_ = true;
+    hints_.clear();
+    if (const WindowHandle next = Displayed()) ShowTitle(next);
+  }
+  UpdateMouseReporting();
+}
+
+void TerminalDisplay::TitleChanged(WindowHandle window, std::string_view title) {
+  const auto found = windows_.find(window);
+  if (found == windows_.end()) return;
+  found->second.title = title;
+  if (Displayed() == window) ShowTitle(window);
+}
+
+void TerminalDisplay::MoveWindow(WindowHandle window, Rect /*windowRect*/) {
+  // A terminal cannot be moved or sized from inside: the window keeps the terminal's size.
+  const auto found = windows_.find(window);
+  if (found == windows_.end()) return;
+  ReportSize(window, found->second.reported.value_or(SizeKind::Restored));
+}
+
+void TerminalDisplay::ShowWindow(WindowHandle window, ShowState state) {
+  const auto found = windows_.find(window);
+  if (found == windows_.end()) return;
+  const WindowHandle before = Displayed();
+  found->second.show = state;
+  if (state != ShowState::Hide) {
+    std::erase(shownOrder_, window);
+    shownOrder_.push_back(window);
+    if (found->second.reported != KindOf(state)) ReportSize(window, KindOf(state));
+  }
+  if (Displayed() != before) {
+    dirty_ = true;
+    hints_.clear();
+    if (const WindowHandle shown = Displayed()) ShowTitle(shown);
+  }
+  UpdateMouseReporting();
+}
+
+void TerminalDisplay::ReportSize(WindowHandle window, SizeKind kind) {
+  windows_[window].reported = kind;
+  platform_->NativeResize(window, kind == SizeKind::Minimized ? Size{} : screen_, kind);
+  ++posted_;
+}
+
+void TerminalDisplay::ScrollBarChanged(WindowHandle window, ScrollBar bar,
+                                       const ScrollBarState& state) {
+  const auto found = windows_.find(window);
+  if (found == windows_.end()) return;
+  found->second.scrollBars[static_cast<int>(bar)] = state.Shown();
+  UpdateMouseReporting();
+}
+
+void TerminalDisplay::UpdateMouseReporting() {
+  // The wheel is only asked for while it has something to scroll; otherwise the terminal keeps
+  // its own use of the mouse (selecting text).
+  const auto found = windows_.find(Displayed());
+  const bool wanted =
+      found != windows_.end() && (found->second.scrollBars[0] || found->second.scrollBars[1]);
+  if (wanted == mouseReporting_) return;
+  mouseReporting_ = wanted;
+  pending_ += wanted ? kMouseOn : kMouseOff;
+}
+
+void TerminalDisplay::ShowTitle(WindowHandle window) {
+  if (traits_.linuxConsole) return;
+  pending_ += "\x1b]2;";
+  pending_ += ToTerminalText(windows_[window].title);
+  pending_ += '\a';
+}
+
+std::string TerminalDisplay::ToTerminalText(std::string_view cp932) {
+  // Control bytes are left out, so that no text can end the sequence that carries it.
+  std::string printable;
+  for (const char byte : cp932) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    printable += b < 0x20 || b == 0x7F ? '?' : byte;
+  }
+  return ConvertCodePage932Text(toTerminal_, printable, "?");
+}
+
+// --- Drawing -----------------------------------------------------------------------------------
+
+Size TerminalDisplay::TextExtent(FontHandle /*font*/, std::string_view bytes) {
+  return {static_cast<std::int32_t>(bytes.size()), 1};
+}
+
+CellCanvas* TerminalDisplay::CanvasOf(Canvas canvas) {
+  if (canvas.kind == Canvas::Kind::Window) {
+    const auto found = windows_.find(canvas.id);
+    return found == windows_.end() ? nullptr : &found->second.cells;
+  }
+  const auto found = surfaces_.find(canvas.id);
+  return found == surfaces_.end() ? nullptr : &found->second;
+}
+
+void TerminalDisplay::NoteDrawn(Canvas canvas) {
+  if (canvas.kind == Canvas::Kind::Window && canvas.id == Displayed()) dirty_ = true;
+}
+
+std::int32_t TerminalDisplay::DrawText(Canvas canvas, FontHandle /*font*/, Point at,
+                                       std::string_view bytes, Rgb glyph, Rgb fill, bool opaque) {
+  CellCanvas* cells = CanvasOf(canvas);
+  if (cells == nullptr) return static_cast<std::int32_t>(bytes.size());
+  NoteDrawn(canvas);
+  return cells->DrawText(at, bytes, glyph, fill, opaque);
+}
+
+void TerminalDisplay::FillRect(Canvas canvas, Rect area, Rgb color) {
+  if (CellCanvas* cells = CanvasOf(canvas)) {
+    cells->Fill(area, color);
+    NoteDrawn(canvas);
+  }
+}
+
+bool TerminalDisplay::CreateSurface(SurfaceHandle surface, Size size) {
+  if (size.width <= 0 || size.height <= 0 ||
+      std::int64_t{size.width} * std::int64_t{size.height} > kLargestSurface) {
+    return false;
+  }
+  surfaces_[surface] = CellCanvas(size, kBlack);
+  return true;
+}
+
+void TerminalDisplay::DestroySurface(SurfaceHandle surface) {
+  surfaces_.erase(surface);
+}
+
+void TerminalDisplay::CopyPixels(Canvas destination, Rect area, Canvas source, Point sourceOrigin) {
+  CellCanvas* target = CanvasOf(destination);
+  const CellCanvas* from = CanvasOf(source);
+  if (target == nullptr || from == nullptr) return;
+  target->CopyFrom(area, *from, sourceOrigin);
+  NoteDrawn(destination);
+}
+
+void TerminalDisplay::ScrollPixels(WindowHandle window, Rect area, std::int32_t dx,
+                                   std::int32_t dy) {
+  const auto found = windows_.find(window);
+  if (found == windows_.end()) return;
+  found->second.cells.Move(area, dx, dy);
+  if (window != Displayed()) return;
+  dirty_ = true;
+  // Whole rows moved up or down: the terminal can move them itself.
+  if (dx != 0 || dy == 0 || area.left > 0) return;
+  if (!hints_.empty() && hints_.back().top == area.top && hints_.back().bottom == area.bottom &&
+      (hints_.back().dy < 0) == (dy < 0)) {
+    hints_.back().dy += dy;
+  } else {
+    hints_.push_back({area.top, area.bottom, dy});
+  }
+}
+
+void TerminalDisplay::CaretChanged(const CaretState& caret) {
+  caret_ = caret;
+  dirty_ = true;
+}
+
+void TerminalDisplay::SetClipboardText(std::string bytes) {
+  if (traits_.linuxConsole) return;
+  // The clipboard of the terminal's system holds text with line feeds, ended where a zero is.
+  if (const auto end = bytes.find('\0'); end != std::string::npos) bytes.resize(end);
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    text += bytes[i];
+  }
+  pending_ += "\x1b]52;c;";
+  pending_ += Base64(ConvertCodePage932Text(toTerminal_, text, "?"));
+  pending_ += '\a';
+}
+
+// --- Output ------------------------------------------------------------------------------------
+
+void TerminalDisplay::Flush() {
+  if (!dirty_ && pending_.empty()) return;
+  std::string out;
+  out.swap(pending_);
+  if (dirty_) {
+    Compose();
+    shadow_.Flush(frame_, hints_, CursorPosition(), out);
+    hints_.clear();
+    dirty_ = false;
+  }
+  session_->Write(out);
+}
+
+void TerminalDisplay::Compose() {
+  if (frame_.GetSize() != screen_) frame_ = CellCanvas(screen_, kBlack);
+  const Rect all{0, 0, screen_.width, screen_.height};
+  frame_.Fill(all, kBlack);
+  const auto shown = windows_.find(Displayed());
+  if (shown != windows_.end()) frame_.CopyFrom(all, shown->second.cells, {0, 0});
+  for (const Overlay& overlay : overlays_) {
+    frame_.CopyFrom({overlay.origin.x, overlay.origin.y, overlay.origin.x + overlay.cells.Width(),
+                     overlay.origin.y + overlay.cells.Height()},
+                    overlay.cells, {0, 0});
+  }
+  frame_.SettleHalves();
+}
+
+std::optional<Point> TerminalDisplay::CursorPosition() const {
+  if (!overlays_.empty() || caret_.owner == 0 || caret_.owner != Displayed() || !caret_.visible) {
+    return std::nullopt;
+  }
+  return caret_.position;
+}
+
+}  // namespace tavorix::platform::terminal
+
+namespace tavorix::platform {
+
+std::unique_ptr<Backend> CreateTerminalBackend() {
+  auto session = terminal::TerminalSession::Open();
+  if (!session) return nullptr;
+  auto display = std::make_unique<terminal::TerminalDisplay>(std::move(session),
+                                                             terminal::DetectTerminalTraits());
+  if (!display->Entered()) return nullptr;
+  return display;
+}
+
+}  // namespace tavorix::platform

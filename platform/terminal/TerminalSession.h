@@ -1,0 +1,48 @@
+// The terminal device: raw input with signals off, the screen modes the program runs in, and the
+// way back to how the user had the terminal on every road out, signals and crashes included.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace tavorix::platform::terminal {
+
+class TerminalSession {
+ public:
+  // Opens the controlling terminal; nullptr when the process has none.
+  static std::unique_ptr<TerminalSession> Open();
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Takes the terminal: raw mode, `setup` written, and from now until Leave the terminal is
+  // handed back with `restore` whatever ends the process. Returns false when it cannot.
+  bool Enter(std::string_view setup, std::string_view restore);
+  // Gives the terminal back: `restore` written, the saved modes set again, the signals as they
+  // were. Also done at exit and by the destructor.
+  void Leave();
+
+  int InputDescriptor() const { return fd_; }
+  int SignalDescriptor() const;
+  // Writes all of it; false once the terminal is gone (hung up).
+  bool Write(std::string_view bytes);
+  bool Gone() const { return gone_; }
+  // Reads what is waiting (at most one read); empty with `ended` set when input has ended.
+  std::string Read(bool& ended);
+  // The signals that arrived since the last call, oldest first.
+  std::vector<int> TakeSignals();
+  Size QuerySize() const;
+
+ private:
+  explicit TerminalSession(int fd) : fd_(fd) {}
+
+  int fd_;
+  bool entered_ = false;
+  bool gone_ = false;
+};
+
+}  // namespace tavorix::platform::terminal

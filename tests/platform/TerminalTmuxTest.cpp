@@ -1,0 +1,403 @@
+// The terminal backend in a real terminal: the test driver program runs in a tmux pane, is typed
+// at, resized, closed and crashed, and the pane's screen, colours, cursor and modes are read back.
+#include <signal.h>
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TmuxPane.h"
+#include "platform/Platform.h"
+
+namespace tavorix::test {
+namespace {
+
+using platform::MessageKind;
+
+constexpr int kEditRow = 6;
+constexpr int kPromptColumns = 6;  // 名前:
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Logged {
+  int kind;
+  unsigned long wParam;
+  bool operator==(const Logged&) const = default;
+};
+
+Logged Key(MessageKind kind, unsigned long key) {
+  return {static_cast<int>(kind), key};
+}
+
+// Whether `part` occurs in `whole` as a run of neighbouring entries.
+bool ContainsRun(const std::vector<Logged>& whole, const std::vector<Logged>& part) {
+  return std::search(whole.begin(), whole.end(), part.begin(), part.end()) != whole.end();
+}
+
+class TerminalTmuxTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
+    char pattern[] = "/tmp/tavorix-terminal-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    pane_.reset();
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  void Start(std::vector<std::string> environment = {}, const std::string& arguments = "",
+             const std::string& firstText = "Tavorix4 terminal driver") {
+    // The shell stays after the driver so that the pane shows what the driver left behind (the
+    // server is killed at the end of the test).
+    const std::string d = dir_.string();
+    const std::string command = "stty -g > " + d + "/before; echo started; " +
+                                TAVORIX4_TERMINAL_DRIVER + " " + arguments + "; echo $? > " + d +
+                                "/status; stty -g > " + d + "/after; echo finished; sleep 60";
+    environment.push_back("TAVORIX4_DRIVER_LOG=" + d + "/log");
+    pane_ = std::make_unique<TmuxPane>(command, environment);
+    ASSERT_TRUE(pane_->WaitForText(firstText)) << Dump();
+  }
+
+  // The exit status, once the driver has ended and the shell has noted the terminal's modes.
+  std::optional<int> WaitForExit() {
+    const auto after = dir_ / "after";
+    if (!WaitUntil([&] { return !ReadFile(after).empty(); })) return std::nullopt;
+    return std::stoi(ReadFile(dir_ / "status"));
+  }
+
+  // The modes as before, the cursor shown, and the screen the shell had (unless a crash report
+  // scrolled it away).
+  void ExpectTerminalRestored(bool crashed) {
+    EXPECT_EQ(ReadFile(dir_ / "before"), ReadFile(dir_ / "after"));
+    EXPECT_EQ(pane_->Tmux({"display-message", "-p", "-t", "test", "#{alternate_on}"}), "0\n");
+    EXPECT_TRUE(pane_->CursorShown());
+    EXPECT_TRUE(pane_->WaitForText("finished")) << Dump();
+    const std::vector<std::string> screen = pane_->Screen();
+    if (!crashed) {
+      EXPECT_EQ(screen.at(0), "started") << Dump();
+    }
+    for (const std::string& row : screen)
+      EXPECT_EQ(row.find("Tavorix4 terminal driver"), std::string::npos);
+  }
+
+  std::vector<Logged> Messages() {
+    std::vector<Logged> messages;
+    std::istringstream in(ReadFile(dir_ / "log"));
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream fields(line);
+      Logged logged{};
+      if (fields >> logged.kind >> logged.wParam) messages.push_back(logged);
+    }
+    return messages;
+  }
+
+  pid_t DriverProcess() {
+    std::istringstream in(ReadFile(dir_ / "log"));
+    std::string word;
+    pid_t pid = 0;
+    in >> word >> pid;
+    return pid;
+  }
+
+  std::string EditRow() { return pane_->Screen().at(kEditRow); }
+
+  std::string Dump() {
+    std::string text;
+    for (const std::string& row : pane_->Screen()) text += row + "\n";
+    return text;
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<TmuxPane> pane_;
+};
+
+struct ColorCase {
+  const char* name;
+  std::vector<std::string> environment;
+  const char* red;
+  const char* black;
+  const char* magenta;
+  const char* blue;
+  const char* yellow;
+};
+
+void PrintTo(const ColorCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TerminalColorTest : public TerminalTmuxTest, public testing::WithParamInterface<ColorCase> {};
+
+TEST_P(TerminalColorTest, ShowsEachCellInItsColours) {
+  const ColorCase& c = GetParam();
+  Start(c.environment);
+  const auto cells = pane_->Cells();
+  const auto& row = cells.at(1);
+  ASSERT_GE(row.size(), 33u) << Dump();
+  EXPECT_EQ(row[0].text, "r");
+  EXPECT_EQ(row[0].glyph, c.red);
+  EXPECT_EQ(row[0].fill, c.black);
+  EXPECT_EQ(row[3].fill, c.black);  // the blank between two runs
+  EXPECT_EQ(row[4].text, "R");
+  EXPECT_EQ(row[4].glyph, c.black);
+  EXPECT_EQ(row[4].fill, c.magenta);
+  EXPECT_EQ(row[11].fill, c.magenta);
+  EXPECT_EQ(row[19].text, "b");
+  EXPECT_EQ(row[19].glyph, c.blue);
+  EXPECT_EQ(row[32].fill, c.yellow);
+  EXPECT_EQ(cells.at(2).at(8).fill, c.black);  // a blank between double-byte characters
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, TerminalColorTest,
+                         testing::Values(ColorCase{"TrueColor",
+                                                   {"COLORTERM=truecolor"},
+                                                   "rgb(255,0,0)",
+                                                   "rgb(0,0,0)",
+                                                   "rgb(255,0,255)",
+                                                   "rgb(0,0,255)",
+                                                   "rgb(255,255,0)"},
+                                         ColorCase{"Palette256",
+                                                   {"COLORTERM=", "TERM=xterm-256color"},
+                                                   "index(9)",
+                                                   "index(0)",
+                                                   "index(13)",
+                                                   "index(12)",
+                                                   "index(11)"},
+                                         ColorCase{"Palette16",
+                                                   {"COLORTERM=", "TERM=screen"},
+                                                   "index(9)",
+                                                   "index(0)",
+                                                   "index(13)",
+                                                   "index(12)",
+                                                   "index(11)"}));
+
+TEST_F(TerminalTmuxTest, EditingKeysArriveAsTheirVirtualKeys) {
+  Start();
+  pane_->SendText("abc");
+  pane_->SendKeys({"Left", "Left"});
+  pane_->SendText("X");
+  pane_->SendKeys({"Home"});
+  pane_->SendText("Y");
+  ASSERT_TRUE(pane_->WaitForText("YaXbc")) << Dump();
+  pane_->SendKeys({"DC", "IC"});
+  pane_->SendText("Z");
+  pane_->SendKeys({"BSpace"});
+  ASSERT_TRUE(pane_->WaitForText("名前: Ybc")) << Dump();
+  pane_->SendKeys({"S-Home"});
+  pane_->SendText("あい");
+  pane_->SendKeys({"Left", "DC", "F1", "F10"});
+  ASSERT_TRUE(pane_->WaitForScreen([](const auto& rows) {
+    return rows.at(kEditRow).starts_with("名前: あ") &&
+           rows.at(kEditRow).find("い") == std::string::npos;
+  })) << Dump();
+  EXPECT_TRUE(WaitUntil([&] {
+    return pane_->Cursor() == platform::Point{kPromptColumns + 2, kEditRow};
+  }));
+  EXPECT_TRUE(pane_->CursorShown());
+
+  const std::vector<Logged> log = Messages();
+  EXPECT_TRUE(ContainsRun(log, {Key(MessageKind::KeyDown, platform::kKeyHome),
+                                Key(MessageKind::KeyUp, platform::kKeyHome)}));
+  EXPECT_TRUE(ContainsRun(log, {Key(MessageKind::KeyDown, platform::kKeyShift),
+                                Key(MessageKind::KeyDown, platform::kKeyHome),
+                                Key(MessageKind::KeyUp, platform::kKeyHome),
+                                Key(MessageKind::KeyUp, platform::kKeyShift)}));
+  for (const auto key :
+       {platform::kKeyLeft, platform::kKeyInsert, platform::kKeyDelete, platform::kKeyF1}) {
+    EXPECT_TRUE(ContainsRun(log, {Key(MessageKind::KeyDown, key), Key(MessageKind::KeyUp, key)}))
+        << key;
+  }
+  EXPECT_TRUE(ContainsRun(log, {Key(MessageKind::SysKeyDown, platform::kKeyF10),
+                                Key(MessageKind::SysKeyUp, platform::kKeyF10)}));
+  // あ typed as its two code page 932 bytes, lead byte first.
+  EXPECT_TRUE(
+      ContainsRun(log, {Key(MessageKind::Character, 0x82), Key(MessageKind::Character, 0xA0)}));
+}
+
+TEST_F(TerminalTmuxTest, AmbiguousWidthCharactersStayAligned) {
+  Start();
+  pane_->SendText("a①b○c─dαe");
+  ASSERT_TRUE(pane_->WaitForText("e")) << Dump();
+  ASSERT_TRUE(
+      pane_->WaitForScreen([](const auto& rows) { return rows.at(kEditRow).ends_with("e"); }));
+  // Each double-byte character takes two columns whatever width the terminal gives it.
+  const std::string row = EditRow();
+  EXPECT_EQ(DisplayColumns(row.substr(0, row.rfind('e'))), kPromptColumns + 12) << row;
+  EXPECT_TRUE(WaitUntil([&] {
+    return pane_->Cursor() == platform::Point{kPromptColumns + 13, kEditRow};
+  }));
+  const std::string fixed = pane_->Screen().at(2);
+  EXPECT_EQ(DisplayColumns(fixed.substr(0, fixed.find("end"))), 22) << fixed;
+  const auto cells = pane_->Cells();
+  EXPECT_EQ(cells.at(kEditRow).at(kPromptColumns + 1).text, "①");
+  EXPECT_EQ(cells.at(kEditRow).at(kPromptColumns + 2).fill, "index(0)");
+}
+
+TEST_F(TerminalTmuxTest, ShowsPartOfTheGridInASmallerTerminalAndScrollsWithTheWheel) {
+  Start();
+  auto flag = [&](const char* name) {
+    return pane_->Tmux({"display-message", "-p", "-t", "test", std::string("#{") + name + "}"});
+  };
+  EXPECT_EQ(flag("mouse_standard_flag"), "0\n");
+  pane_->Resize(60, 20);
+  ASSERT_TRUE(pane_->WaitForScreen([](const auto& rows) {
+    return rows.size() == 20 &&
+           rows.at(3) == "012345678901234567890123456789012345678901234567890123456789";
+  })) << Dump();
+  EXPECT_EQ(flag("mouse_sgr_flag"), "1\n");
+  for (int i = 0; i < 4; ++i) pane_->SendText("\x1b[<65;1;1M");
+  ASSERT_TRUE(pane_->WaitForScreen([](const auto& rows) {
+    return rows.at(19).starts_with("bottom");
+  })) << Dump();
+  EXPECT_TRUE(pane_->Screen().at(kEditRow - 4).starts_with("名前:")) << Dump();
+  for (int i = 0; i < 20; ++i) pane_->SendText("\x1b[<69;1;1M");  // Shift+wheel: sideways
+  ASSERT_TRUE(pane_->WaitForScreen([](const auto& rows) { return rows.at(19).ends_with("END"); }))
+      << Dump();
+
+  pane_->Resize(80, 24);
+  ASSERT_TRUE(pane_->WaitForScreen([](const auto& rows) {
+    return rows.size() == 24 && rows.at(0) == "Tavorix4 terminal driver" &&
+           rows.at(23).starts_with("bottom") && rows.at(23).ends_with("END") &&
+           rows.at(23).size() == 80;
+  })) << Dump();
+  EXPECT_EQ(flag("mouse_standard_flag"), "0\n");
+  const std::vector<Logged> log = Messages();
+  EXPECT_TRUE(ContainsRun(
+      log,
+      {Key(MessageKind::VScroll, static_cast<unsigned long>(platform::ScrollRequest::LineDown))}));
+}
+
+TEST_F(TerminalTmuxTest, CopiesTextToTheTerminalsClipboardFromTheSystemMenu) {
+  Start({"COLORTERM=truecolor"});
+  pane_->SendText("コピー①");
+  ASSERT_TRUE(pane_->WaitForText("①")) << Dump();
+  pane_->SendText("\x1b ");
+  ASSERT_TRUE(pane_->WaitForText("閉じる(C)")) << Dump();
+  pane_->SendText("y");
+  ASSERT_TRUE(pane_->WaitForText("テキスト/グラフィック(M)")) << Dump();
+  // The picture copy is grayed: a terminal's clipboard takes text only.
+  const auto rows = pane_->Screen();
+  const auto cells = pane_->Cells();
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    const auto at = rows[y].find("グラフィック");
+    if (at == std::string::npos) continue;
+    const int column = DisplayColumns(rows[y].substr(0, at));
+    EXPECT_EQ(cells.at(y).at(column).glyph, "rgb(128,128,128)") << rows[y];
+  }
+  pane_->SendText("t");
+  EXPECT_TRUE(WaitUntil([&] { return pane_->Buffer() == "コピー①"; })) << pane_->Buffer();
+  ASSERT_TRUE(pane_->WaitForScreen([](const auto& screen) {
+    for (const auto& row : screen) {
+      if (row.find("閉じる") != std::string::npos) return false;
+    }
+    return screen.at(0) == "Tavorix4 terminal driver";
+  })) << Dump();
+}
+
+TEST_F(TerminalTmuxTest, MessageBoxIsAnsweredAndTheCellsUnderItComeBack) {
+  Start();
+  const std::vector<std::string> before = pane_->Screen();
+  pane_->SendText("ok");
+  pane_->SendKeys({"Enter"});
+  ASSERT_TRUE(pane_->WaitForText("入力: ok")) << Dump();
+  EXPECT_TRUE(pane_->WaitForText("2行目"));
+  EXPECT_TRUE(pane_->WaitForText("[ OK ]  [ ヘルプ(F1) ]"));
+  EXPECT_TRUE(pane_->WaitForText("Driver.EXE"));
+  EXPECT_FALSE(pane_->CursorShown());
+  // F1 is the Help button: the window is told, and the box stays.
+  pane_->SendKeys({"F1"});
+  EXPECT_TRUE(WaitUntil([&] { return ContainsRun(Messages(), {Key(MessageKind::Help, 0)}); }));
+  EXPECT_TRUE(pane_->WaitForText("入力: ok"));
+  pane_->SendKeys({"Escape"});
+  ASSERT_TRUE(pane_->WaitForScreen([&](const auto& rows) { return rows == before; })) << Dump();
+  EXPECT_TRUE(pane_->CursorShown());
+}
+
+struct RoadCase {
+  const char* name;
+  std::string arguments;
+  std::function<void(TerminalTmuxTest&, TmuxPane&, pid_t)> act;
+  int status;  // -1: any failure status
+};
+
+void PrintTo(const RoadCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TerminalRoadTest : public TerminalTmuxTest, public testing::WithParamInterface<RoadCase> {};
+
+TEST_P(TerminalRoadTest, EndsWithTheTerminalAsItWas) {
+  const RoadCase& road = GetParam();
+  Start({}, road.arguments, road.arguments.empty() ? "Tavorix4 terminal driver" : "警告");
+  road.act(*this, *pane_, DriverProcess());
+  const std::optional<int> status = WaitForExit();
+  ASSERT_TRUE(status) << Dump();
+  if (road.status >= 0) {
+    EXPECT_EQ(*status, road.status);
+  } else {
+    EXPECT_NE(*status, 0);
+  }
+  ExpectTerminalRestored(road.status < 0);
+}
+
+void Signal(int signal, pid_t pid) {
+  ASSERT_EQ(kill(pid, signal), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, TerminalRoadTest,
+    testing::Values(
+        RoadCase{"NormalEndAfterAMessageBox", "",
+                 [](TerminalTmuxTest&, TmuxPane& pane, pid_t) {
+                   pane.SendText("ok");
+                   pane.SendKeys({"Enter"});
+                   ASSERT_TRUE(pane.WaitForText("入力: ok"));
+                   pane.SendKeys({"Enter"});
+                   ASSERT_TRUE(pane.WaitForScreen(
+                       [](const auto& rows) { return rows.at(kEditRow) == "名前:"; }));
+                   pane.SendKeys({"Enter"});
+                 },
+                 0},
+        RoadCase{"EmptyName", "",
+                 [](TerminalTmuxTest&, TmuxPane& pane, pid_t) { pane.SendKeys({"Enter"}); }, 0},
+        RoadCase{"Break", "",
+                 [](TerminalTmuxTest&, TmuxPane& pane, pid_t) { pane.SendKeys({"C-c"}); }, 0},
+        RoadCase{"Hangup", "", [](TerminalTmuxTest&, TmuxPane&, pid_t pid) { Signal(SIGHUP, pid); },
+                 0},
+        RoadCase{"Terminate", "",
+                 [](TerminalTmuxTest&, TmuxPane&, pid_t pid) { Signal(SIGTERM, pid); }, 0},
+        RoadCase{"HangupDuringAMessageBox", "",
+                 [](TerminalTmuxTest&, TmuxPane& pane, pid_t pid) {
+                   pane.SendText("x");
+                   pane.SendKeys({"Enter"});
+                   ASSERT_TRUE(pane.WaitForText("入力: x"));
+                   Signal(SIGHUP, pid);
+                 },
+                 0},
+        RoadCase{"Abort", "",
+                 [](TerminalTmuxTest&, TmuxPane& pane, pid_t) { pane.SendKeys({"F12"}); }, -1},
+        RoadCase{"Fault", "",
+                 [](TerminalTmuxTest&, TmuxPane& pane, pid_t) { pane.SendKeys({"F11"}); }, -1},
+        RoadCase{"AlertWithoutAWindow", "--alert-first",
+                 [](TerminalTmuxTest&, TmuxPane& pane, pid_t) {
+                   pane.SendKeys({"Enter"});
+                   ASSERT_TRUE(pane.WaitForText("Tavorix4 terminal driver"));
+                   pane.SendKeys({"Enter"});
+                 },
+                 0}));
+
+}  // namespace
+}  // namespace tavorix::test

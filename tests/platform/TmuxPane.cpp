@@ -1,0 +1,303 @@
+#include "TmuxPane.h"
+
+#include <fcntl.h>
+#include <locale.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <cwchar>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace tavorix::test {
+namespace {
+
+// How long one tmux command may take before it is given up.
+constexpr auto kCommandLimit = std::chrono::seconds(20);
+
+// Runs the program with the arguments, its standard input empty; its standard output, and its
+// exit status through `status`. The output goes through a memory file, not a pipe, because the
+// tmux server that a command starts keeps the command's output open.
+std::string Run(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                int* status = nullptr) {
+  if (status != nullptr) *status = -1;
+  const int out = memfd_create("tmux-output", MFD_CLOEXEC);
+  if (out < 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  std::vector<char*> env;
+  for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
+  env.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  int exit = -1;
+  if (spawned == 0) {
+    const auto limit = std::chrono::steady_clock::now() + kCommandLimit;
+    bool ended = false;
+    while (!(ended = waitpid(pid, &exit, WNOHANG) == pid) &&
+           std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &exit, 0);
+    }
+    if (status != nullptr && ended && WIFEXITED(exit)) *status = WEXITSTATUS(exit);
+  }
+  std::string output;
+  char buffer[4096];
+  lseek(out, 0, SEEK_SET);
+  for (ssize_t got; (got = read(out, buffer, sizeof buffer)) > 0;) {
+    output.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(out);
+  return output;
+}
+
+// The environment of tmux itself: the process's own, in a UTF-8 locale, outside any other tmux.
+std::vector<std::string> TmuxEnvironment() {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    if (text.starts_with("TMUX") || text.starts_with("LANG=") || text.starts_with("LC_")) continue;
+    environment.emplace_back(text);
+  }
+  environment.emplace_back("LANG=C.UTF-8");
+  return environment;
+}
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The colour of an SGR colour parameter list starting at `at` (38 or 48 and what follows).
+std::string SgrColor(const std::vector<int>& p, std::size_t& at) {
+  if (at + 1 < p.size() && p[at + 1] == 2 && at + 4 < p.size()) {
+    std::string color = "rgb(" + std::to_string(p[at + 2]) + "," + std::to_string(p[at + 3]) + "," +
+                        std::to_string(p[at + 4]) + ")";
+    at += 4;
+    return color;
+  }
+  if (at + 1 < p.size() && p[at + 1] == 5 && at + 2 < p.size()) {
+    at += 2;
+    return "index(" + std::to_string(p[at]) + ")";
+  }
+  return "";
+}
+
+void ApplySgr(const std::string& parameters, CapturedCell& pen) {
+  std::vector<int> p;
+  std::istringstream in(parameters);
+  for (std::string part; std::getline(in, part, ';');)
+    p.push_back(part.empty() ? 0 : std::stoi(part));
+  if (p.empty()) p.push_back(0);
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const int n = p[i];
+    if (n == 0) {
+      pen.glyph = pen.fill = "";
+    } else if (n == 38) {
+      pen.glyph = SgrColor(p, i);
+    } else if (n == 48) {
+      pen.fill = SgrColor(p, i);
+    } else if (n == 39) {
+      pen.glyph = "";
+    } else if (n == 49) {
+      pen.fill = "";
+    } else if (n >= 30 && n <= 37) {
+      pen.glyph = "index(" + std::to_string(n - 30) + ")";
+    } else if (n >= 90 && n <= 97) {
+      pen.glyph = "index(" + std::to_string(n - 90 + 8) + ")";
+    } else if (n >= 40 && n <= 47) {
+      pen.fill = "index(" + std::to_string(n - 40) + ")";
+    } else if (n >= 100 && n <= 107) {
+      pen.fill = "index(" + std::to_string(n - 100 + 8) + ")";
+    }
+  }
+}
+
+std::vector<CapturedCell> ParseRow(const std::string& row, CapturedCell& pen) {
+  std::vector<CapturedCell> cells;
+  for (std::size_t i = 0; i < row.size();) {
+    if (row[i] == '\x1b' && i + 1 < row.size() && row[i + 1] == '[') {
+      const std::size_t end = row.find('m', i);
+      if (end == std::string::npos) break;
+      ApplySgr(row.substr(i + 2, end - i - 2), pen);
+      i = end + 1;
+      continue;
+    }
+    const auto lead = static_cast<unsigned char>(row[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    CapturedCell cell = pen;
+    cell.text = row.substr(i, length);
+    i += length;
+    const int width = DisplayColumns(cell.text);
+    cells.push_back(cell);
+    for (int extra = 1; extra < width; ++extra) {
+      CapturedCell half = pen;
+      cells.push_back(half);
+    }
+  }
+  return cells;
+}
+
+std::atomic<int> servers{0};
+
+}  // namespace
+
+bool TmuxPane::Available() {
+  int status = -1;
+  Run({"tmux", "-V"}, TmuxEnvironment(), &status);
+  return status == 0;
+}
+
+TmuxPane::TmuxPane(const std::string& command, const std::vector<std::string>& environment)
+    : socket_("tavorix-test-" + std::to_string(getpid()) + "-" + std::to_string(servers++)) {
+  std::string line = "env";
+  for (const std::string& entry : environment) line += " " + Quote(entry);
+  line += " sh -c " + Quote(command);
+  // The pane stays when the program ends, so that its last screen and status can be read.
+  Tmux({"-f",
+        "/dev/null",
+        "start-server",
+        ";",
+        "set-option",
+        "-g",
+        "remain-on-exit",
+        "on",
+        ";",
+        "set-option",
+        "-s",
+        "set-clipboard",
+        "on",
+        ";",
+        "new-session",
+        "-d",
+        "-x",
+        "80",
+        "-y",
+        "24",
+        "-s",
+        "test",
+        line});
+}
+
+TmuxPane::~TmuxPane() {
+  Tmux({"kill-server"});
+}
+
+std::string TmuxPane::Tmux(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{"tmux", "-L", socket_};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return Run(argv, TmuxEnvironment());
+}
+
+void TmuxPane::SendKeys(const std::vector<std::string>& keys) {
+  std::vector<std::string> arguments{"send-keys", "-t", "test"};
+  arguments.insert(arguments.end(), keys.begin(), keys.end());
+  Tmux(arguments);
+}
+
+void TmuxPane::SendText(const std::string& text) {
+  Tmux({"send-keys", "-t", "test", "-l", text});
+}
+
+void TmuxPane::Resize(int width, int height) {
+  Tmux({"resize-window", "-t", "test", "-x", std::to_string(width), "-y", std::to_string(height)});
+}
+
+std::vector<std::string> TmuxPane::Screen() {
+  return Lines(Tmux({"capture-pane", "-p", "-t", "test"}));
+}
+
+std::vector<std::vector<CapturedCell>> TmuxPane::Cells() {
+  std::vector<std::vector<CapturedCell>> rows;
+  CapturedCell pen;
+  for (const std::string& row : Lines(Tmux({"capture-pane", "-p", "-e", "-N", "-t", "test"}))) {
+    rows.push_back(ParseRow(row, pen));
+  }
+  return rows;
+}
+
+platform::Point TmuxPane::Cursor() {
+  std::istringstream in(Tmux({"display-message", "-p", "-t", "test", "#{cursor_x} #{cursor_y}"}));
+  platform::Point at;
+  in >> at.x >> at.y;
+  return at;
+}
+
+bool TmuxPane::CursorShown() {
+  return Tmux({"display-message", "-p", "-t", "test", "#{cursor_flag}"}) == "1\n";
+}
+
+std::string TmuxPane::Buffer() {
+  return Tmux({"show-buffer"});
+}
+
+bool TmuxPane::WaitForScreen(const std::function<bool(const std::vector<std::string>&)>& done,
+                             std::chrono::milliseconds limit) {
+  return WaitUntil([&] { return done(Screen()); }, limit);
+}
+
+bool TmuxPane::WaitForText(const std::string& text, std::chrono::milliseconds limit) {
+  return WaitForScreen(
+      [&](const std::vector<std::string>& rows) {
+        for (const std::string& row : rows) {
+          if (row.find(text) != std::string::npos) return true;
+        }
+        return false;
+      },
+      limit);
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+int DisplayColumns(const std::string& utf8) {
+  static const locale_t utf8Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+  const locale_t previous = uselocale(utf8Locale);
+  int columns = 0;
+  std::mbstate_t state{};
+  for (std::size_t at = 0; at < utf8.size();) {
+    wchar_t wide = 0;
+    const std::size_t length = std::mbrtowc(&wide, utf8.data() + at, utf8.size() - at, &state);
+    if (length == 0 || length > utf8.size() - at) {
+      ++at;
+      ++columns;
+      continue;
+    }
+    columns += std::max(wcwidth(wide), 0);
+    at += length;
+  }
+  uselocale(previous);
+  return columns;
+}
+
+}  // namespace tavorix::test

@@ -1,0 +1,64 @@
+// A program running in a pane of its own tmux server (private socket, 80 × 24, UTF-8), for tests
+// of the terminal backend: keys in, the screen and its colours out. Every wait is bounded; the
+// server is killed when the pane goes.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace tavorix::test {
+
+// One cell of a captured screen: its text (empty for the right half of a wide character) and its
+// colours as the terminal was told them ("" when default).
+struct CapturedCell {
+  std::string text;
+  std::string glyph;  // "rgb(255,0,0)", "index(9)" or ""
+  std::string fill;
+};
+
+class TmuxPane {
+ public:
+  static bool Available();
+
+  // Starts `command` (run by sh) in a new 80 × 24 pane, with `environment` added to its own.
+  TmuxPane(const std::string& command, const std::vector<std::string>& environment);
+  ~TmuxPane();
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  // tmux key names (send-keys), or literal text.
+  void SendKeys(const std::vector<std::string>& keys);
+  void SendText(const std::string& text);
+  void Resize(int width, int height);
+  // The screen's rows as text.
+  std::vector<std::string> Screen();
+  // The screen's rows as cells, with their colours.
+  std::vector<std::vector<CapturedCell>> Cells();
+  platform::Point Cursor();
+  bool CursorShown();
+  std::string Buffer();
+  // Waits until `done` holds for the screen; false when it did not within the time.
+  bool WaitForScreen(const std::function<bool(const std::vector<std::string>&)>& done,
+                     std::chrono::milliseconds limit = std::chrono::seconds(10));
+  bool WaitForText(const std::string& text,
+                   std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Runs tmux with these arguments on this server; its standard output.
+  std::string Tmux(const std::vector<std::string>& arguments);
+
+ private:
+  std::string socket_;
+};
+
+// Waits until `done` holds; false when it did not within the time.
+bool WaitUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// The display width of UTF-8 text in a UTF-8 terminal.
+int DisplayColumns(const std::string& utf8);
+
+}  // namespace tavorix::test
