@@ -9,7 +9,9 @@ constexpr char kQuote = '"';
 
 enum class Quote { None, Open, Closed };
 
-bool IsSeparator(char byte) { return byte == ',' || byte == ':'; }
+bool IsSeparator(char byte) {
+  return byte == ',' || byte == ':';
+}
 
 std::optional<TextString> ScanField(FieldScan& scan, std::size_t position) {
   const std::string_view line = scan.line;

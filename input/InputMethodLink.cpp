@@ -18,6 +18,8 @@ void PlaceConversionWindow(platform::WindowHandle window, std::int32_t x, std::i
   platform::ThePlatform().PlaceConversionWindow(window, {x, y});
 }
 
-void CloseInputMethodLink() { TheInputMethodLink() = {}; }
+void CloseInputMethodLink() {
+  TheInputMethodLink() = {};
+}
 
 }  // namespace tavorix

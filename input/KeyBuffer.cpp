@@ -24,7 +24,9 @@ bool IsFull(const KeyBuffer& buffer) {
   return static_cast<std::uint8_t>(buffer.writePosition + 1) == buffer.readPosition;
 }
 
-bool IsEmpty(const KeyBuffer& buffer) { return buffer.readPosition == buffer.writePosition; }
+bool IsEmpty(const KeyBuffer& buffer) {
+  return buffer.readPosition == buffer.writePosition;
+}
 
 std::uint8_t TakeByte(KeyBuffer& buffer) {
   return buffer.ring[buffer.readPosition++];
@@ -46,7 +48,35 @@ std::optional<std::uint8_t> EditingKeyCode(std::uint16_t virtualKey, bool shift)
   }
 }
 
+// The key buffers of the open windows; only the main window has one in this system.
+std::vector<std::pair<WindowHandle, std::unique_ptr<KeyBuffer>>>& KeyBuffers() {
+  static std::vector<std::pair<WindowHandle, std::unique_ptr<KeyBuffer>>> buffers;
+  return buffers;
+}
+
 }  // namespace
+
+bool CreateKeyBuffer(WindowHandle window) {
+  try {
+    auto buffer = std::make_unique<KeyBuffer>();
+    ReleaseKeyBuffer(window);
+    KeyBuffers().emplace_back(window, std::move(buffer));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+void ReleaseKeyBuffer(WindowHandle window) {
+  std::erase_if(KeyBuffers(), [window](const auto& entry) { return entry.first == window; });
+}
+
+KeyBuffer* FindKeyBuffer(WindowHandle window) {
+  for (const auto& [owner, buffer] : KeyBuffers()) {
+    if (owner == window) return buffer.get();
+  }
+  return nullptr;
+}
 
 void HandleKeyDown(WindowHandle window, std::uint16_t virtualKey) {
   KeyBuffer* buffer = FindKeyBuffer(window);

@@ -3,7 +3,8 @@
 
 namespace tavorix {
 
-// Marks the break as pending when it is enabled; the keyboard handler calls it for character code 3.
+// Marks the break as pending when it is enabled; the keyboard handler calls it for character
+// code 3.
 void RaiseBreak();
 
 // Ends the program with the break report when the break is enabled; returns without effect

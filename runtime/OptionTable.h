@@ -7,8 +7,8 @@
 namespace tavorix {
 
 struct OptionTable {
-  static constexpr int kClearLineKey = 21;    // not 0: code 12 clears the edited line
-  static constexpr int kStartHidden = 26;     // 1: the main window starts hidden
+  static constexpr int kClearLineKey = 21;      // not 0: code 12 clears the edited line
+  static constexpr int kStartHidden = 26;       // 1: the main window starts hidden
   static constexpr int kNoDrawingSurface = 28;  // 1: the main window gets no drawing surface
 
   std::array<std::uint16_t, 32> words{};

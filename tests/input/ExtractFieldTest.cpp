@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "runtime/Fault.h"
-#include "tests/input/Sjis.h"
+#include "tests/text/TextTestSupport.h"
 
 namespace tavorix {
 namespace {
-
-using testing::Sjis;
 
 // Splits a line the way an input statement with `targets` text variables does: nothing when a
 // field is malformed or missing, or when the line holds more fields than there are targets.
@@ -51,26 +49,28 @@ const std::optional<Fields> kReenter = std::nullopt;
 INSTANTIATE_TEST_SUITE_P(
     Fields, ExtractFieldTest,
     ::testing::Values(
-        FieldCase{"Name", Sjis("たろう"), 1, Fields{Sjis("たろう")}},
-        FieldCase{"EmptyLine", "", 1, Fields{""}},
-        FieldCase{"SpacesOnly", "    ", 1, Fields{""}},
-        FieldCase{"OuterSpacesDropped", Sjis("  たろう  "), 1, Fields{Sjis("たろう")}},
-        FieldCase{"FullWidthSpaceKept", Sjis("たろう　"), 1, Fields{Sjis("たろう　")}},
+        FieldCase{"Name", Cp932Bytes("たろう"), 1, Fields{Cp932Bytes("たろう")}},
+        FieldCase{"EmptyLine", "", 1, Fields{""}}, FieldCase{"SpacesOnly", "    ", 1, Fields{""}},
+        FieldCase{"OuterSpacesDropped", Cp932Bytes("  たろう  "), 1, Fields{Cp932Bytes("たろう")}},
+        FieldCase{"FullWidthSpaceKept", Cp932Bytes("たろう　"), 1, Fields{Cp932Bytes("たろう　")}},
         FieldCase{"InnerSpacesKept", "a  b ", 1, Fields{"a  b"}},
-        FieldCase{"CommaAsksAgain", Sjis("たろう,はなこ"), 1, kReenter},
-        FieldCase{"TrailingCommaAsksAgain", Sjis("たろう,"), 1, kReenter},
-        FieldCase{"TrailingColonAsksAgain", Sjis("たろう:"), 1, kReenter},
-        FieldCase{"TwoTargets", Sjis("たろう,はなこ"), 2, Fields{Sjis("たろう"), Sjis("はなこ")}},
+        FieldCase{"CommaAsksAgain", Cp932Bytes("たろう,はなこ"), 1, kReenter},
+        FieldCase{"TrailingCommaAsksAgain", Cp932Bytes("たろう,"), 1, kReenter},
+        FieldCase{"TrailingColonAsksAgain", Cp932Bytes("たろう:"), 1, kReenter},
+        FieldCase{"TwoTargets", Cp932Bytes("たろう,はなこ"), 2,
+                  Fields{Cp932Bytes("たろう"), Cp932Bytes("はなこ")}},
         FieldCase{"ColonSeparates", "a:b", 2, Fields{"a", "b"}},
         FieldCase{"EmptyFieldAfterSeparator", "a,", 2, Fields{"a", ""}},
         FieldCase{"SpacesBeforeSeparatorKept", "a  , b", 2, Fields{"a  ", "b"}},
         FieldCase{"TooFewFields", "a", 2, kReenter},
-        FieldCase{"QuotedSeparators", Sjis("\"たろう,はなこ\""), 1, Fields{Sjis("たろう,はなこ")}},
+        FieldCase{"QuotedSeparators", Cp932Bytes("\"たろう,はなこ\""), 1,
+                  Fields{Cp932Bytes("たろう,はなこ")}},
         FieldCase{"QuotedKeepsInnerSpaces", "\" a:b \"", 1, Fields{" a:b "}},
-        FieldCase{"SpacesAfterClosingQuote", Sjis("\"たろう\"   "), 1, Fields{Sjis("たろう")}},
-        FieldCase{"TextAfterClosingQuote", Sjis("\"たろう\"x"), 1, kReenter},
+        FieldCase{"SpacesAfterClosingQuote", Cp932Bytes("\"たろう\"   "), 1,
+                  Fields{Cp932Bytes("たろう")}},
+        FieldCase{"TextAfterClosingQuote", Cp932Bytes("\"たろう\"x"), 1, kReenter},
         FieldCase{"QuoteAfterClosingQuote", "\"a\"\"", 1, kReenter},
-        FieldCase{"UnclosedQuote", Sjis("\"たろう"), 1, Fields{Sjis("たろう")}},
+        FieldCase{"UnclosedQuote", Cp932Bytes("\"たろう"), 1, Fields{Cp932Bytes("たろう")}},
         FieldCase{"UnclosedQuoteDropsTrailingSpaces", "\"a  ", 1, Fields{"a"}},
         FieldCase{"QuoteInsideUnquoted", "ab\"c", 1, Fields{"ab\"c"}},
         FieldCase{"QuotedThenSeparator", "\"a,b\" ,c", 2, Fields{"a,b", "c"}},
