@@ -196,7 +196,7 @@ TEST_F(KeyBufferTest, WaitTakesKeysAsTheyAreTyped) {
   EXPECT_EQ(WaitKey(window_), std::optional<std::uint8_t>(0x0B));
   EXPECT_EQ(WaitKey(window_), std::optional<std::uint8_t>('x'));
   EXPECT_EQ(WaitKey(window_), std::optional<std::uint8_t>(0x00));
-  EXPECT_EQ(Script().Remaining(), 0u);
+  EXPECT_TRUE(Script().Done());
 }
 
 TEST_F(KeyBufferTest, WaitEndsWhenTheWindowCloses) {
