@@ -12,11 +12,7 @@
 namespace tavorix {
 namespace {
 
-class CompatibilityTest : public ::testing::Test {
- protected:
-  void SetUp() override { TheErrorState() = {}; }
-  void TearDown() override { TheErrorState() = {}; }
-};
+class CompatibilityTest : public ErrorStateTest {};
 
 // The computation in the order the fortune performs it: every row from row 0 to the final one.
 std::vector<std::string> Pyramid(const TextString& man, const TextString& woman,
