@@ -6,6 +6,7 @@
 
 #include "tests/text/TextTestSupport.h"
 #include "text/TextOperations.h"
+#include "text/ToFullWidth.h"
 
 namespace tavorix {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(TextStorageTest, ReleaseClosesTheAreaAndLiftsTheLimit) {
 }
 
 // A text of 2^30 bytes is the smallest that is too long to double and to join with itself.
-TEST_F(TextStorageTest, ConcatTextRaises15BeyondTheLargestText) {
+TEST_F(TextStorageTest, ResultsBeyondTheLargestTextRaise15) {
   const TextString huge = TextString::Make(std::int64_t{1} << 30, [](std::uint8_t* out) {
     std::memset(out, 'a', std::size_t{1} << 30);
     return std::int64_t{1} << 30;
@@ -104,6 +105,7 @@ TEST_F(TextStorageTest, ConcatTextRaises15BeyondTheLargestText) {
   ASSERT_EQ(huge.Length(), 1 << 30);
   const std::int64_t before = TheTextStorage().bytesInUse;
   EXPECT_EQ(RaisedCode([&] { ConcatText(huge, huge); }), 15);
+  EXPECT_EQ(RaisedCode([&] { ToFullWidth(huge); }), 15);
   EXPECT_EQ(TheTextStorage().bytesInUse, before);
 }
 
