@@ -29,10 +29,13 @@ class Backend {
   // Turns the native events that are already waiting into messages, without blocking.
   virtual void PollEvents() = 0;
   // Blocks until at least one native event became a message, or `timeoutMs` passed (-1: no
-  // limit). Called only when the queue is empty. Returns false on timeout.
+  // limit). Called only when the queue is empty. Returns false on timeout; a wait without limit
+  // returns false only when no event can ever come again (the platform then hands out a quit).
   virtual bool WaitEvents(int timeoutMs) = 0;
 
   // --- Windows ---------------------------------------------------------------------------------
+  // The client size of a window whose size is left to the system.
+  virtual Size DefaultClientSize() const { return {640, 400}; }
   virtual void WindowCreated(WindowHandle window, const CreateParams& params) = 0;
   virtual void WindowDestroyed(WindowHandle window) = 0;
   virtual void TitleChanged(WindowHandle window, std::string_view title) = 0;
@@ -66,6 +69,7 @@ class Backend {
   virtual void Beep() = 0;
   virtual bool AllocationAllowed(std::size_t /*bytes*/) { return true; }
   virtual bool OpenClipboard(WindowHandle /*owner*/) { return true; }
+  virtual void EmptyClipboard() {}
   virtual void SetClipboardText(std::string bytes) = 0;
   // The backend owns the surface afterwards.
   virtual void SetClipboardPicture(SurfaceHandle picture) = 0;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavorix::platform {
@@ -62,7 +63,7 @@ enum class MessageKind : std::uint16_t {
   SetFocus,
   KillFocus,
   Paint,
-  EraseBackground,   // wParam: the Canvas::id of the window canvas (see EraseContext)
+  EraseBackground,   // wParam: the Canvas::id of the window canvas; GetUpdateRect gives the area
   SetFont,           // wParam: FontHandle; lParam: non-zero asks for a redraw
   GetFont,           // result: FontHandle
   HScroll,           // wParam: MakeLong(ScrollRequest, thumb position)
@@ -169,7 +170,12 @@ enum WindowStyle : std::uint32_t {
 // Class styles.
 enum ClassStyle : std::uint32_t { kClassDoubleClicks = 0x0008 };
 
+constexpr std::uint32_t kSysCommandSize = 0xF000;
+constexpr std::uint32_t kSysCommandMove = 0xF010;
+constexpr std::uint32_t kSysCommandMinimize = 0xF020;
+constexpr std::uint32_t kSysCommandMaximize = 0xF030;
 constexpr std::uint32_t kSysCommandClose = 0xF060;
+constexpr std::uint32_t kSysCommandRestore = 0xF120;
 
 struct WindowClass {
   std::string name;
@@ -259,7 +265,7 @@ class Platform {
   bool WaitMessage(int timeoutMs);
   void PostMessage(const Message& message);
   void PostQuitMessage(std::uintptr_t code);
-  // Calls the window's procedure at once.
+  // Calls the window's procedure at once; 0 for a window that does not exist.
   std::intptr_t SendMessage(WindowHandle window, MessageKind kind, std::uintptr_t wParam = 0,
                             std::intptr_t lParam = 0);
   std::intptr_t DispatchMessage(const Message& message);
@@ -271,9 +277,11 @@ class Platform {
 
   // --- Windows ---------------------------------------------------------------------------------
   bool RegisterClass(const WindowClass& windowClass);
-  // Creates a top-level window; sends Create before returning. 0 when the class is unknown or the
-  // procedure refused the creation.
+  // Creates a top-level window, hidden, with the backend's default client size; sends Create
+  // before returning. 0 when the class is unknown or the procedure refused the creation (a
+  // refused window gets no Destroy).
   WindowHandle CreateWindow(std::string_view className, const CreateParams& params);
+  // Sends KillFocus when the window has the focus, then Destroy; its caret goes with it.
   void DestroyWindow(WindowHandle window);
   bool IsWindow(WindowHandle window) const;
   void SetUserData(WindowHandle window, void* data);
@@ -287,12 +295,16 @@ class Platform {
   Rect GetClientRect(WindowHandle window) const;
   // Moves and sizes the window; the backend answers with a Size message.
   void MoveWindow(WindowHandle window, Rect windowRect, bool repaint);
+  // Showing a window activates it (Activate, and the default processing gives it the focus);
+  // hiding or minimising the active window deactivates it and takes the focus away.
   void ShowWindow(WindowHandle window, ShowState state);
   bool IsMinimized(WindowHandle window) const;
   bool IsEnabled(WindowHandle window) const;
   void EnableWindow(WindowHandle window, bool enable);
+  // Sends KillFocus to the window that loses the focus, then SetFocus to the one that gains it.
   void SetFocus(WindowHandle window);
   WindowHandle GetFocus() const;
+  WindowHandle GetActiveWindow() const;
   // The show state the user asked for when starting the program.
   ShowState StartupShowState() const;
 
@@ -325,7 +337,8 @@ class Platform {
   Size SurfaceSize(SurfaceHandle surface) const;
   // Copies `area.Width()` × `area.Height()` pixels from `source` at `sourceOrigin` to `area`.
   void CopyPixels(Canvas destination, Rect area, Canvas source, Point sourceOrigin);
-  // Moves the pixels of `area` of the client area by dx, dy.
+  // Moves the pixels of `area` of the client area by dx, dy, within `area`; the uncovered pixels
+  // keep what they showed until the caller draws them.
   void ScrollPixels(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy);
   Rgb NearestColor(Rgb color);
 
@@ -393,6 +406,9 @@ class Platform {
   CaretState caret_;
   std::vector<std::uint16_t> keysDown_;
   bool clipboardOpen_ = false;
+  WindowHandle active_ = 0;
+  std::vector<std::pair<SurfaceHandle, Size>> surfaces_;
+  SurfaceHandle nextSurface_ = 1;
 };
 
 // The process's platform, installed once at start-up (or by a test fixture).

@@ -2,13 +2,14 @@
 
 namespace tavorix {
 
-StatementSupervisor& TheSupervisor() {
-  static StatementSupervisor supervisor;
-  return supervisor;
+void SetStatementLine(std::uint16_t line) {
+  TheSupervisor().statementLine = line;
 }
-
-void SetStatementLine(std::uint16_t line) { TheSupervisor().statementLine = line; }
-void SetMainModule(const ModuleRecord& record) { TheSupervisor().mainModule = &record; }
-void SetCurrentModule(const ModuleRecord& record) { TheSupervisor().currentModule = &record; }
+void SetMainModule(const ModuleRecord& record) {
+  TheSupervisor().mainModule = &record;
+}
+void SetCurrentModule(const ModuleRecord& record) {
+  TheSupervisor().currentModule = &record;
+}
 
 }  // namespace tavorix

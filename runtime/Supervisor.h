@@ -1,4 +1,5 @@
-// The statement supervisor: which module and source line are running, the pump countdown, the break.
+// The statement supervisor: which module and source line are running, the pump countdown, the
+// break.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,14 @@ struct StatementSupervisor {
   BreakEvent breakEvent;
 };
 
-StatementSupervisor& TheSupervisor();
+namespace detail {
+// Constant-initialised, so the statement hook reaches it without a guard.
+inline StatementSupervisor supervisor;
+}  // namespace detail
+
+inline StatementSupervisor& TheSupervisor() {
+  return detail::supervisor;
+}
 
 void SetStatementLine(std::uint16_t line);
 void SetMainModule(const ModuleRecord& record);

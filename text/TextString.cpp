@@ -1,17 +1,64 @@
 #include "text/TextString.h"
 
+#include <cstring>
 #include <new>
+#include <utility>
 
 #include "runtime/Fault.h"
+#include "text/TextStorage.h"
 
 namespace tavorix {
 
 TextString::TextString(std::string_view bytes) {
+  if (!Allocate(static_cast<std::int64_t>(bytes.size()))) return;
+  if (!bytes.empty()) std::memcpy(bytes_.data(), bytes.data(), bytes.size());
+}
+
+TextString::TextString(const TextString& other) : TextString(other.View()) {}
+
+TextString::TextString(TextString&& other) noexcept : bytes_(std::exchange(other.bytes_, {})) {}
+
+TextString& TextString::operator=(const TextString& other) {
+  if (this == &other) return *this;
+  TextString copy(other);
+  // A copy that came out short means the storage error was ignored: keep the previous text.
+  if (copy.bytes_.size() == other.bytes_.size()) std::swap(bytes_, copy.bytes_);
+  return *this;
+}
+
+TextString& TextString::operator=(TextString&& other) noexcept {
+  if (this == &other) return *this;
+  ReturnTextBytes(static_cast<std::int64_t>(bytes_.size()));
+  bytes_ = std::exchange(other.bytes_, {});
+  return *this;
+}
+
+TextString::~TextString() {
+  ReturnTextBytes(static_cast<std::int64_t>(bytes_.size()));
+}
+
+void TextString::Overwrite(std::int32_t index, std::string_view bytes) {
+  if (!bytes.empty()) std::memmove(bytes_.data() + index, bytes.data(), bytes.size());
+}
+
+bool TextString::Allocate(std::int64_t length) {
+  if (length <= 0) return true;
+  if (!ObtainTextBytes(length)) return false;
   try {
-    bytes_.assign(bytes);
+    bytes_.resize(static_cast<std::size_t>(length));
   } catch (const std::bad_alloc&) {
+    ReturnTextBytes(length);
     RaiseError(7);
+    return false;
   }
+  return true;
+}
+
+void TextString::Truncate(std::int64_t length) {
+  const auto held = static_cast<std::int64_t>(bytes_.size());
+  if (length >= held) return;
+  ReturnTextBytes(held - length);
+  bytes_.resize(static_cast<std::size_t>(length));
 }
 
 }  // namespace tavorix

@@ -7,13 +7,33 @@
 
 namespace tavorix {
 
+// Every text holds its own copy of its bytes, and every byte it holds is counted in the text
+// storage (text/TextStorage.h): making or copying a text raises 7 or 82 when that storage cannot be
+// had.
 class TextString {
  public:
   static constexpr std::int64_t kMaxLength = 2147483647;
 
   TextString() = default;
-  // Copies the bytes; raises 7 when the storage cannot be had.
+  // Copies the bytes; raises 7 or 82 when the storage cannot be had.
   explicit TextString(std::string_view bytes);
+  TextString(const TextString& other);
+  TextString(TextString&& other) noexcept;
+  // On a storage error the variable keeps its previous text.
+  TextString& operator=(const TextString& other);
+  TextString& operator=(TextString&& other) noexcept;
+  ~TextString();
+
+  // Makes a text of at most `capacity` bytes: `fill` writes them into the given buffer and returns
+  // how many it wrote. Raises 7 or 82 when the storage cannot be had, and gives the empty text when
+  // that error is ignored.
+  template <typename Fill>
+  static TextString Make(std::int64_t capacity, Fill&& fill) {
+    TextString text;
+    if (!text.Allocate(capacity)) return text;
+    text.Truncate(fill(reinterpret_cast<std::uint8_t*>(text.bytes_.data())));
+    return text;
+  }
 
   std::int32_t Length() const { return static_cast<std::int32_t>(bytes_.size()); }
   bool Empty() const { return bytes_.empty(); }
@@ -22,9 +42,16 @@ class TextString {
   // 0-based byte access, for routines that walk the bytes.
   std::uint8_t At(std::int32_t index) const { return static_cast<std::uint8_t>(bytes_[index]); }
 
+  // Overwrites bytes from the 0-based `index` in place; the caller keeps them within the length.
+  // The source may lie inside this text.
+  void Overwrite(std::int32_t index, std::string_view bytes);
+
   bool operator==(const TextString&) const = default;
 
  private:
+  bool Allocate(std::int64_t length);
+  void Truncate(std::int64_t length);
+
   std::string bytes_;
 };
 

@@ -1,0 +1,108 @@
+#include "platform/LocaleText.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <cerrno>
+#include <cwchar>
+#include <vector>
+
+namespace tavorix::platform {
+
+namespace {
+
+constexpr char kCp932[] = "CP932";
+constexpr char kReplacement[] = "?";
+
+bool IsCp932LeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// One iconv descriptor per direction, opened on first use and closed at exit; the locale's
+// character set is looked up on every call, so a changed locale gets descriptors of its own.
+class DescriptorCache {
+ public:
+  ~DescriptorCache() {
+    for (const Entry& entry : entries_) iconv_close(entry.descriptor);
+  }
+  iconv_t Get(const char* to, const char* from) {
+    for (const Entry& entry : entries_) {
+      if (entry.to == to && entry.from == from) return entry.descriptor;
+    }
+    iconv_t descriptor = iconv_open(to, from);
+    if (descriptor != kNoDescriptor) entries_.push_back({to, from, descriptor});
+    return descriptor;
+  }
+
+  static inline const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
+
+ private:
+  struct Entry {
+    std::string to, from;
+    iconv_t descriptor;
+  };
+  std::vector<Entry> entries_;
+};
+
+// Converts one complete character from the initial shift state; nullopt on any failure.
+std::optional<std::string> ConvertPiece(const char* to, const char* from, std::string_view piece) {
+  static DescriptorCache cache;
+  iconv_t descriptor = cache.Get(to, from);
+  if (descriptor == DescriptorCache::kNoDescriptor) return std::nullopt;
+  iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+  char buffer[32];
+  char* in = const_cast<char*>(piece.data());
+  std::size_t inLeft = piece.size();
+  char* out = buffer;
+  std::size_t outLeft = sizeof buffer;
+  const std::size_t result = iconv(descriptor, &in, &inLeft, &out, &outLeft);
+  if (result == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
+  if (iconv(descriptor, nullptr, nullptr, &out, &outLeft) == static_cast<std::size_t>(-1)) {
+    return std::nullopt;
+  }
+  return std::string(buffer, out);
+}
+
+}  // namespace
+
+std::optional<std::size_t> LocaleCharacterLength(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  std::mbstate_t state{};
+  wchar_t wide = 0;
+  const std::size_t length = std::mbrtowc(&wide, bytes.data(), bytes.size(), &state);
+  if (length == static_cast<std::size_t>(-2)) return 0;
+  if (length == static_cast<std::size_t>(-1)) return std::nullopt;
+  return length == 0 ? 1 : length;  // a zero byte is a character of one byte
+}
+
+std::optional<std::string> LocaleCharacterToCp932(std::string_view character) {
+  return ConvertPiece(kCp932, nl_langinfo(CODESET), character);
+}
+
+std::string LocaleToCp932(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const std::optional<std::size_t> length = LocaleCharacterLength(text);
+    const std::size_t take = length.value_or(1) == 0 ? text.size() : length.value_or(1);
+    const std::optional<std::string> converted =
+        length ? LocaleCharacterToCp932(text.substr(0, take)) : std::nullopt;
+    out += converted ? *converted : kReplacement;
+    text.remove_prefix(take);
+  }
+  return out;
+}
+
+std::string Cp932ToLocale(std::string_view text) {
+  const char* locale = nl_langinfo(CODESET);
+  std::string out;
+  while (!text.empty()) {
+    const std::size_t take =
+        IsCp932LeadByte(static_cast<unsigned char>(text[0])) && text.size() > 1 ? 2 : 1;
+    const std::optional<std::string> converted = ConvertPiece(locale, kCp932, text.substr(0, take));
+    out += converted ? *converted : kReplacement;
+    text.remove_prefix(take);
+  }
+  return out;
+}
+
+}  // namespace tavorix::platform

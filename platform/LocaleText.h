@@ -1,0 +1,23 @@
+// Conversion between the locale's character set and code page 932, the only text of the model.
+// Backends and the executable's path use it at the edge; everything above them stays code page 932.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavorix::platform {
+
+// The byte length of the locale character at the start of `bytes`: 0 when the bytes end inside
+// a character (more input is needed), nullopt when the first byte starts no valid character.
+std::optional<std::size_t> LocaleCharacterLength(std::string_view bytes);
+
+// One locale character to its code page 932 bytes; nullopt when it has no code page 932 form.
+std::optional<std::string> LocaleCharacterToCp932(std::string_view character);
+
+// Whole texts, character by character; a character that does not convert becomes "?".
+std::string LocaleToCp932(std::string_view text);
+std::string Cp932ToLocale(std::string_view text);
+
+}  // namespace tavorix::platform

@@ -1,0 +1,354 @@
+#include "platform/headless/HeadlessBackend.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace tavorix::platform {
+
+namespace {
+
+Rect Clip(const Rect& area, Size size) {
+  Rect r{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, size.width),
+         std::min(area.bottom, size.height)};
+  return r.IsEmpty() ? Rect{} : r;
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(std::unique_ptr<EventSource> source) : source_(std::move(source)) {
+  if (!source_) source_ = std::make_unique<ScriptedEvents>();
+  script_ = dynamic_cast<ScriptedEvents*>(source_.get());
+}
+
+// --- Events ------------------------------------------------------------------------------------
+
+void HeadlessBackend::Inject(const NativeEvent& event) {
+  Deliver(event);
+}
+
+WindowHandle HeadlessBackend::MainWindow() const {
+  return windows_.empty() ? 0 : windows_.begin()->first;
+}
+
+void HeadlessBackend::PollEvents() {
+  while (auto event = source_->Poll()) {
+    if (Deliver(*event)) return;
+  }
+}
+
+bool HeadlessBackend::WaitEvents(int timeoutMs) {
+  while (auto event = source_->Wait(timeoutMs)) {
+    if (Deliver(*event)) return true;
+  }
+  if (timeoutMs >= 0 || !source_->Exhausted() || userLeft_) return false;
+  // Nothing more will be typed: the user leaves by closing the main window, once.
+  const WindowHandle main = MainWindow();
+  if (main == 0) return false;
+  userLeft_ = true;
+  platform_->NativeClose(main);
+  return true;
+}
+
+bool HeadlessBackend::Deliver(const NativeEvent& event) {
+  const WindowHandle window = event.window != 0 ? event.window : MainWindow();
+  if (!platform_->IsWindow(window)) return false;
+  switch (event.kind) {
+    case NativeEvent::Kind::Character:
+      platform_->NativeCharacter(window, static_cast<std::uint8_t>(event.code));
+      break;
+    case NativeEvent::Kind::Key:
+      platform_->NativeKey(window, static_cast<std::uint16_t>(event.code), event.down,
+                           event.system);
+      break;
+    case NativeEvent::Kind::Resize:
+      ResizeTo(window, {event.point.x, event.point.y}, static_cast<SizeKind>(event.code));
+      break;
+    case NativeEvent::Kind::Focus: platform_->NativeFocus(window, event.down); break;
+    case NativeEvent::Kind::Activate: platform_->NativeActivate(window, event.down); break;
+    case NativeEvent::Kind::Close: platform_->NativeClose(window); break;
+    case NativeEvent::Kind::Scroll:
+      platform_->NativeScroll(window, event.bar, static_cast<ScrollRequest>(event.code),
+                              event.point.x);
+      break;
+    case NativeEvent::Kind::Mouse:
+      platform_->NativeMouse(window, static_cast<MessageKind>(event.code), event.point);
+      break;
+    case NativeEvent::Kind::SysCommand: platform_->NativeSysCommand(window, event.code); break;
+    case NativeEvent::Kind::Help: platform_->NativeHelp(window); break;
+  }
+  return true;
+}
+
+// --- Windows -----------------------------------------------------------------------------------
+
+void HeadlessBackend::WindowCreated(WindowHandle window, const CreateParams& params) {
+  const Rect client = platform_->GetClientRect(window);
+  Window& record = windows_[window];
+  record.title = params.title;
+  record.pixels = PixelImage({client.Width(), client.Height()});
+  record.restored = {client.Width(), client.Height()};
+}
+
+void HeadlessBackend::WindowDestroyed(WindowHandle window) {
+  windows_.erase(window);
+}
+
+void HeadlessBackend::TitleChanged(WindowHandle window, std::string_view title) {
+  if (auto found = windows_.find(window); found != windows_.end()) found->second.title = title;
+}
+
+Rect HeadlessBackend::AdjustWindowRect(Rect client, std::uint32_t /*style*/) const {
+  return client;
+}
+
+void HeadlessBackend::ResizeTo(WindowHandle window, Size client, SizeKind kind) {
+  auto found = windows_.find(window);
+  if (found == windows_.end()) return;
+  if (kind == SizeKind::Restored) found->second.restored = client;
+  found->second.kind = kind;
+  platform_->NativeResize(window, client, kind);
+  // The window procedure may have limited the size, or closed the window.
+  found = windows_.find(window);
+  if (found == windows_.end()) return;
+  const Rect granted = platform_->GetClientRect(window);
+  found->second.pixels.Resize({granted.Width(), granted.Height()});
+  if (kind == SizeKind::Restored) found->second.restored = found->second.pixels.GetSize();
+}
+
+void HeadlessBackend::MoveWindow(WindowHandle window, Rect windowRect) {
+  auto found = windows_.find(window);
+  if (found == windows_.end()) return;
+  const Size client{windowRect.Width(), windowRect.Height()};
+  if (found->second.kind == SizeKind::Restored) {
+    ResizeTo(window, client, SizeKind::Restored);
+  } else {
+    found->second.restored = client;
+  }
+}
+
+void HeadlessBackend::ShowWindow(WindowHandle window, ShowState state) {
+  auto found = windows_.find(window);
+  if (found == windows_.end()) return;
+  Window& record = found->second;
+  record.shown = state != ShowState::Hide;
+  switch (state) {
+    case ShowState::Hide: break;
+    case ShowState::Minimized:
+      if (record.kind != SizeKind::Minimized) {
+        ResizeTo(window, record.pixels.GetSize(), SizeKind::Minimized);
+      }
+      break;
+    case ShowState::Maximized:
+      if (record.kind != SizeKind::Maximized) ResizeTo(window, kScreenSize, SizeKind::Maximized);
+      break;
+    case ShowState::Normal:
+    case ShowState::Default:
+      if (record.kind != SizeKind::Restored) {
+        ResizeTo(window, record.restored, SizeKind::Restored);
+      }
+      break;
+  }
+}
+
+void HeadlessBackend::ScrollBarChanged(WindowHandle window, ScrollBar bar,
+                                       const ScrollBarState& state) {
+  if (auto found = windows_.find(window); found != windows_.end()) {
+    found->second.bars[static_cast<int>(bar)] = state;
+  }
+}
+
+// --- What the display shows --------------------------------------------------------------------
+
+const PixelImage* HeadlessBackend::Pixels(Canvas canvas) const {
+  if (canvas.kind == Canvas::Kind::Window) return WindowPixels(canvas.id);
+  const auto found = surfaces_.find(canvas.id);
+  return found == surfaces_.end() ? nullptr : &found->second;
+}
+
+const PixelImage* HeadlessBackend::WindowPixels(WindowHandle window) const {
+  const auto found = windows_.find(window);
+  return found == windows_.end() ? nullptr : &found->second.pixels;
+}
+
+PixelImage* HeadlessBackend::Image(Canvas canvas) {
+  return const_cast<PixelImage*>(Pixels(canvas));
+}
+
+std::string HeadlessBackend::WindowTitle(WindowHandle window) const {
+  const auto found = windows_.find(window);
+  return found == windows_.end() ? std::string() : found->second.title;
+}
+
+bool HeadlessBackend::WindowShown(WindowHandle window) const {
+  const auto found = windows_.find(window);
+  return found != windows_.end() && found->second.shown;
+}
+
+ScrollBarState HeadlessBackend::ScrollBarOf(WindowHandle window, ScrollBar bar) const {
+  const auto found = windows_.find(window);
+  return found == windows_.end() ? ScrollBarState{} : found->second.bars[static_cast<int>(bar)];
+}
+
+// --- Drawing -----------------------------------------------------------------------------------
+
+FontHandle HeadlessBackend::CreateFont(Size cell) {
+  fonts_.push_back(cell);
+  return static_cast<FontHandle>(kSystemFont + fonts_.size());
+}
+
+Size HeadlessBackend::CellOf(FontHandle font) const {
+  if (font > kSystemFont && font - kSystemFont <= fonts_.size())
+    return fonts_[font - kSystemFont - 1];
+  return {1, 1};
+}
+
+Size HeadlessBackend::TextExtent(FontHandle font, std::string_view bytes) {
+  const Size cell = CellOf(font);
+  return {cell.width * static_cast<std::int32_t>(bytes.size()), cell.height};
+}
+
+std::int32_t HeadlessBackend::DrawText(Canvas canvas, FontHandle font, Point at,
+                                       std::string_view bytes, Rgb glyph, Rgb fill, bool opaque) {
+  ++counts_.drawText;
+  const Size cell = CellOf(font);
+  PixelImage* image = Image(canvas);
+  if (image == nullptr) return 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(bytes[i]);
+    // A blank drawn without its background leaves no ink: what was there stays visible.
+    if (!opaque && byte == 0x20) continue;
+    const std::int32_t left = at.x + static_cast<std::int32_t>(i) * cell.width;
+    for (std::int32_t y = at.y; y < at.y + cell.height; ++y) {
+      for (std::int32_t x = left; x < left + cell.width; ++x) {
+        if (!image->Contains(x, y)) continue;
+        Pixel& pixel = image->At(x, y);
+        pixel.byte = byte;
+        pixel.glyph = glyph;
+        if (opaque) pixel.fill = fill;
+      }
+    }
+  }
+  return cell.width * static_cast<std::int32_t>(bytes.size());
+}
+
+void HeadlessBackend::FillRect(Canvas canvas, Rect area, Rgb color) {
+  ++counts_.fillRect;
+  PixelImage* image = Image(canvas);
+  if (image == nullptr) return;
+  const Rect clipped = Clip(area, image->GetSize());
+  for (std::int32_t y = clipped.top; y < clipped.bottom; ++y) {
+    for (std::int32_t x = clipped.left; x < clipped.right; ++x)
+      image->At(x, y) = {0x20, color, color};
+  }
+}
+
+bool HeadlessBackend::CreateSurface(SurfaceHandle surface, Size size) {
+  if (surfacesFail_) return false;
+  surfaces_[surface] = PixelImage(size);
+  return true;
+}
+
+void HeadlessBackend::DestroySurface(SurfaceHandle surface) {
+  surfaces_.erase(surface);
+}
+
+void HeadlessBackend::CopyPixels(Canvas destination, Rect area, Canvas source, Point sourceOrigin) {
+  ++counts_.copyPixels;
+  PixelImage* target = Image(destination);
+  const PixelImage* from = Pixels(source);
+  if (target == nullptr || from == nullptr) return;
+  const Rect clipped = Clip(area, target->GetSize());
+  // The pixels are read before any is written, so that a copy within one image may overlap.
+  std::vector<std::optional<Pixel>> taken;
+  taken.reserve(static_cast<std::size_t>(clipped.Width()) *
+                static_cast<std::size_t>(clipped.Height()));
+  for (std::int32_t y = clipped.top; y < clipped.bottom; ++y) {
+    for (std::int32_t x = clipped.left; x < clipped.right; ++x) {
+      const std::int32_t sx = sourceOrigin.x + x - area.left;
+      const std::int32_t sy = sourceOrigin.y + y - area.top;
+      taken.push_back(from->Contains(sx, sy) ? std::optional<Pixel>(from->At(sx, sy))
+                                             : std::nullopt);
+    }
+  }
+  auto next = taken.begin();
+  for (std::int32_t y = clipped.top; y < clipped.bottom; ++y) {
+    for (std::int32_t x = clipped.left; x < clipped.right; ++x, ++next) {
+      if (*next) target->At(x, y) = **next;
+    }
+  }
+}
+
+void HeadlessBackend::ScrollPixels(WindowHandle window, Rect area, std::int32_t dx,
+                                   std::int32_t dy) {
+  ++counts_.scrollPixels;
+  PixelImage* image = Image({Canvas::Kind::Window, window});
+  if (image == nullptr) return;
+  const Rect clipped = Clip(area, image->GetSize());
+  std::vector<Pixel> original;
+  original.reserve(static_cast<std::size_t>(clipped.Width()) *
+                   static_cast<std::size_t>(clipped.Height()));
+  for (std::int32_t y = clipped.top; y < clipped.bottom; ++y) {
+    for (std::int32_t x = clipped.left; x < clipped.right; ++x) original.push_back(image->At(x, y));
+  }
+  for (std::int32_t y = clipped.top; y < clipped.bottom; ++y) {
+    for (std::int32_t x = clipped.left; x < clipped.right; ++x) {
+      const std::int32_t sx = x - dx, sy = y - dy;
+      if (sx >= clipped.left && sx < clipped.right && sy >= clipped.top && sy < clipped.bottom) {
+        image->At(x, y) = original[static_cast<std::size_t>(sy - clipped.top) *
+                                       static_cast<std::size_t>(clipped.Width()) +
+                                   static_cast<std::size_t>(sx - clipped.left)];
+      }
+    }
+  }
+}
+
+// --- Services ----------------------------------------------------------------------------------
+
+bool HeadlessBackend::AllocationAllowed(std::size_t /*bytes*/) {
+  return !allocationsFail_;
+}
+
+bool HeadlessBackend::OpenClipboard(WindowHandle /*owner*/) {
+  return !clipboardOpenFails_;
+}
+
+void HeadlessBackend::EmptyClipboard() {
+  clipboardText_.reset();
+  clipboardPicture_.reset();
+}
+
+void HeadlessBackend::SetClipboardPicture(SurfaceHandle picture) {
+  const auto found = surfaces_.find(picture);
+  if (found == surfaces_.end()) return;
+  clipboardPicture_ = std::move(found->second);
+  surfaces_.erase(found);
+}
+
+void HeadlessBackend::AnswerMessageBoxes(std::initializer_list<MessageBoxResult> answers) {
+  answers_.insert(answers_.end(), answers.begin(), answers.end());
+}
+
+MessageBoxResult HeadlessBackend::MessageBox(const MessageBoxRequest& request) {
+  boxes_.push_back(request);
+  if (answers_.empty()) return MessageBoxResult::Ok;
+  const MessageBoxResult answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+bool HeadlessBackend::ShowHelpTopic(WindowHandle /*owner*/, const HelpTopic& topic) {
+  if (!helpAvailable_) return false;
+  helpTopics_.push_back(topic);
+  return true;
+}
+
+void HeadlessBackend::CloseHelp(WindowHandle /*owner*/, const std::string& file) {
+  closedHelpFiles_.push_back(file);
+}
+
+void HeadlessBackend::PlaceConversionWindow(WindowHandle /*window*/, Point position) {
+  conversionPlacements_.push_back(position);
+}
+
+}  // namespace tavorix::platform

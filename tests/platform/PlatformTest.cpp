@@ -1,0 +1,296 @@
+// The window system over the headless display: queue order, painting, default processing, focus,
+// windows, caret, clipboard and message boxes.
+#include "platform/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/headless/HeadlessBackend.h"
+
+namespace tavorix::platform {
+namespace {
+
+// What the test window procedure saw, and how it answers.
+struct ProcedureLog {
+  std::vector<Message> messages;
+  bool refuseCreate = false;
+  bool paintWithoutBeginPaint = false;
+  Rect eraseArea;
+  Size maxTrack{32767, 32767};
+};
+ProcedureLog log;
+
+std::intptr_t TestProcedure(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
+                            std::intptr_t lParam) {
+  log.messages.push_back({window, kind, wParam, lParam});
+  Platform& platform = ThePlatform();
+  switch (kind) {
+    case MessageKind::Create: return log.refuseCreate ? -1 : 0;
+    case MessageKind::EraseBackground: log.eraseArea = platform.GetUpdateRect(window); break;
+    case MessageKind::Paint:
+      if (log.paintWithoutBeginPaint) return 0;
+      break;
+    case MessageKind::GetMinMaxInfo:
+      reinterpret_cast<MinMaxInfo*>(lParam)->maxTrackSize = log.maxTrack;
+      return 0;
+    default: break;
+  }
+  return platform.DefaultProcedure(window, kind, wParam, lParam);
+}
+
+std::vector<MessageKind> Kinds() {
+  std::vector<MessageKind> kinds;
+  for (const Message& m : log.messages) kinds.push_back(m.kind);
+  return kinds;
+}
+
+class PlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log = {};
+    auto backend = std::make_unique<HeadlessBackend>();
+    display = backend.get();
+    InstallPlatform(std::make_unique<Platform>(std::move(backend)));
+    ASSERT_TRUE(platform().RegisterClass({"TEST", 0, TestProcedure, Rgb{0, 0, 255}}));
+  }
+  void TearDown() override { RemovePlatform(); }
+
+  Platform& platform() { return ThePlatform(); }
+  WindowHandle Open(bool show = true) {
+    const WindowHandle window = platform().CreateWindow("TEST", {"title", 0, nullptr});
+    if (show) platform().ShowWindow(window, ShowState::Normal);
+    Drain();
+    log.messages.clear();
+    return window;
+  }
+  // Takes and dispatches everything that is there without waiting.
+  void Drain() {
+    Message m;
+    while (platform().PeekMessage(m, true) && m.kind != MessageKind::Quit) {
+      platform().DispatchMessage(m);
+    }
+  }
+
+  HeadlessBackend* display = nullptr;
+};
+
+TEST_F(PlatformTest, PostedMessagesComeBeforeQuitAndQuitBeforePaint) {
+  const WindowHandle window = Open();
+  platform().InvalidateRect(window, nullptr, false);
+  platform().PostQuitMessage(7);
+  platform().PostMessage({window, MessageKind::Character, 'a', 0});
+
+  Message m;
+  ASSERT_TRUE(platform().PeekMessage(m, false));
+  EXPECT_EQ(m.kind, MessageKind::Character);  // looking does not take it
+  ASSERT_TRUE(platform().GetMessage(m));
+  EXPECT_EQ(m.kind, MessageKind::Character);
+  EXPECT_FALSE(platform().GetMessage(m));
+  EXPECT_EQ(m.kind, MessageKind::Quit);
+  EXPECT_EQ(m.wParam, 7u);
+  ASSERT_TRUE(platform().PeekMessage(m, true));  // the quit was taken once, the paint remains
+  EXPECT_EQ(m.kind, MessageKind::Paint);
+  EXPECT_EQ(m.window, window);
+}
+
+TEST_F(PlatformTest, PaintComesOnlyForVisibleWindowsAndNeverSpins) {
+  const WindowHandle hidden = Open(false);
+  platform().InvalidateRect(hidden, nullptr, true);
+  Message m;
+  EXPECT_FALSE(platform().PeekMessage(m, false));
+
+  const WindowHandle shown = Open();
+  log.paintWithoutBeginPaint = true;
+  platform().InvalidateRect(shown, nullptr, false);
+  ASSERT_TRUE(platform().PeekMessage(m, true));
+  EXPECT_EQ(m.kind, MessageKind::Paint);
+  EXPECT_EQ(m.window, shown);
+  platform().DispatchMessage(m);
+  EXPECT_FALSE(platform().PeekMessage(m, false));  // validated although never begun
+
+  platform().ShowWindow(shown, ShowState::Minimized);
+  Drain();
+  platform().InvalidateRect(shown, nullptr, false);
+  EXPECT_FALSE(platform().PeekMessage(m, false) && m.kind == MessageKind::Paint);
+}
+
+TEST_F(PlatformTest, BeginPaintErasesTheUpdateAreaWithTheClassBackgroundFirst) {
+  const WindowHandle window = Open();
+  platform().FillRect(platform().GetWindowCanvas(window), {0, 0, 80, 24}, Rgb{});
+  const Rect area{2, 1, 6, 3};
+  platform().InvalidateRect(window, &area, true);
+  const Rect outside{200, 200, 300, 300};
+  platform().InvalidateRect(window, &outside, false);  // clipped away
+  platform().UpdateWindow(window);
+
+  EXPECT_EQ(Kinds(), (std::vector{MessageKind::Paint, MessageKind::EraseBackground}));
+  EXPECT_EQ(log.eraseArea, area);
+  EXPECT_EQ(platform().GetUpdateRect(window), Rect{});
+  const PixelImage& pixels = *display->WindowPixels(window);
+  EXPECT_EQ(pixels.At(2, 1).fill, (Rgb{0, 0, 255}));
+  EXPECT_EQ(pixels.At(5, 2).fill, (Rgb{0, 0, 255}));
+  EXPECT_EQ(pixels.At(6, 2).fill, Rgb{});  // outside the area nothing was drawn
+}
+
+TEST_F(PlatformTest, DefaultProcessingClosesActivatesAndHandsOutTheFocus) {
+  const WindowHandle first = Open();
+  EXPECT_EQ(platform().GetFocus(), first);  // showing activated it
+  const WindowHandle second = Open();
+  EXPECT_EQ(platform().GetActiveWindow(), second);
+  EXPECT_EQ(platform().GetFocus(), second);
+
+  log.messages.clear();
+  platform().NativeActivate(first, true);
+  Drain();
+  ASSERT_EQ(log.messages.size(), 3u);
+  EXPECT_EQ(log.messages[0].kind, MessageKind::Activate);
+  EXPECT_EQ(log.messages[1].window, second);
+  EXPECT_EQ(log.messages[1].kind, MessageKind::KillFocus);
+  EXPECT_EQ(log.messages[2].window, first);
+  EXPECT_EQ(log.messages[2].kind, MessageKind::SetFocus);
+
+  log.messages.clear();
+  platform().NativeSysCommand(first, kSysCommandClose);
+  Drain();
+  EXPECT_EQ(Kinds(), (std::vector{MessageKind::SysCommand, MessageKind::Close,
+                                  MessageKind::KillFocus, MessageKind::Destroy}));
+  EXPECT_FALSE(platform().IsWindow(first));
+  EXPECT_EQ(platform().GetFocus(), 0u);
+  EXPECT_TRUE(platform().IsWindow(second));
+}
+
+TEST_F(PlatformTest, RefusedCreationGivesNoWindowAndNoDestroy) {
+  log.refuseCreate = true;
+  EXPECT_EQ(platform().CreateWindow("TEST", {}), 0u);
+  EXPECT_EQ(Kinds(), (std::vector{MessageKind::Create}));
+  EXPECT_EQ(platform().CreateWindow("NO SUCH CLASS", {}), 0u);
+  EXPECT_EQ(display->MainWindow(), 0u);
+}
+
+TEST_F(PlatformTest, KeyStateFollowsTheKeyMessagesTaken) {
+  const WindowHandle window = Open();
+  platform().NativeKey(window, kKeyShift, true, false);
+  EXPECT_FALSE(platform().IsKeyDown(kKeyShift));  // posted, not yet taken
+  Drain();
+  EXPECT_TRUE(platform().IsKeyDown(kKeyShift));
+  platform().NativeKey(window, kKeyShift, false, false);
+  Drain();
+  EXPECT_FALSE(platform().IsKeyDown(kKeyShift));
+
+  platform().EnableWindow(window, false);  // a disabled window takes no input
+  platform().NativeCharacter(window, 'x');
+  Message m;
+  EXPECT_FALSE(platform().PeekMessage(m, false));
+}
+
+TEST_F(PlatformTest, SizeIsLimitedByTheWindowsTrackSizeAndShownByTheDisplay) {
+  const WindowHandle window = Open();
+  log.maxTrack = {50, 20};
+  display->Inject(NativeEvent::Resize({70, 30}));
+  EXPECT_EQ(platform().GetClientRect(window), (Rect{0, 0, 50, 20}));
+  EXPECT_EQ(display->WindowPixels(window)->GetSize(), (Size{50, 20}));
+  Message m;
+  ASSERT_TRUE(platform().PeekMessage(m, true));
+  EXPECT_EQ(m.kind, MessageKind::Size);
+  EXPECT_EQ(LowWord(static_cast<std::uintptr_t>(m.lParam)), 50);
+  EXPECT_EQ(HighWord(static_cast<std::uintptr_t>(m.lParam)), 20);
+
+  platform().ShowWindow(window, ShowState::Minimized);
+  EXPECT_TRUE(platform().IsMinimized(window));
+  platform().ShowWindow(window, ShowState::Normal);
+  EXPECT_FALSE(platform().IsMinimized(window));
+  EXPECT_EQ(platform().GetClientRect(window), (Rect{0, 0, 50, 20}));
+}
+
+TEST_F(PlatformTest, ScrollBarsKeepTheirPositionInsideTheRange) {
+  const WindowHandle window = Open();
+  platform().SetScrollRange(window, ScrollBar::Vertical, 0, 5);
+  platform().SetScrollPos(window, ScrollBar::Vertical, 9);
+  EXPECT_EQ(display->ScrollBarOf(window, ScrollBar::Vertical).pos, 5);
+  EXPECT_TRUE(display->ScrollBarOf(window, ScrollBar::Vertical).Shown());
+  platform().SetScrollRange(window, ScrollBar::Vertical, 0, 0);
+  EXPECT_EQ(display->ScrollBarOf(window, ScrollBar::Vertical).pos, 0);
+  EXPECT_FALSE(display->ScrollBarOf(window, ScrollBar::Vertical).Shown());
+}
+
+TEST_F(PlatformTest, CaretIsOneFlagOwnedByOneWindowAndGoesWithIt) {
+  const WindowHandle window = Open();
+  const WindowHandle other = Open(false);
+  platform().CreateCaret(window, {2, 1});
+  platform().SetCaretPos({4, 3});
+  platform().ShowCaret(window);
+  platform().ShowCaret(window);
+  platform().HideCaret(window);
+  EXPECT_FALSE(display->Caret().visible);  // shown twice, hidden once: hidden
+  platform().ShowCaret(other);
+  EXPECT_FALSE(display->Caret().visible);  // not the owner
+  platform().ShowCaret(window);
+  EXPECT_EQ(display->Caret().owner, window);
+  EXPECT_EQ(display->Caret().position, (Point{4, 3}));
+  EXPECT_EQ(display->Caret().size, (Size{2, 1}));
+  EXPECT_TRUE(display->Caret().visible);
+  platform().DestroyWindow(window);
+  EXPECT_EQ(display->Caret().owner, 0u);
+}
+
+TEST_F(PlatformTest, ClipboardHoldsOneFormatAndOnlyWhileOpen) {
+  const WindowHandle window = Open();
+  platform().SetClipboardText("lost");
+  EXPECT_FALSE(display->ClipboardText());
+  ASSERT_TRUE(platform().OpenClipboard(window));
+  EXPECT_FALSE(platform().OpenClipboard(window));
+  const SurfaceHandle picture = platform().CreateSurface({3, 2});
+  platform().FillRect({Canvas::Kind::Surface, picture}, {0, 0, 3, 2}, Rgb{9, 9, 9});
+  platform().SetClipboardPicture(picture);
+  platform().CloseClipboard();
+  ASSERT_NE(display->ClipboardPicture(), nullptr);
+  EXPECT_EQ(display->ClipboardPicture()->At(2, 1).fill, (Rgb{9, 9, 9}));
+  EXPECT_EQ(platform().SurfaceSize(picture), Size{});  // the clipboard owns it now
+
+  ASSERT_TRUE(platform().OpenClipboard(window));
+  platform().EmptyClipboard();
+  platform().SetClipboardText("abc");
+  platform().CloseClipboard();
+  EXPECT_EQ(display->ClipboardText(), "abc");
+  EXPECT_EQ(display->ClipboardPicture(), nullptr);
+
+  display->SetClipboardOpenFails(true);
+  EXPECT_FALSE(platform().OpenClipboard(window));
+  display->SetAllocationsFail(true);
+  EXPECT_FALSE(platform().AllocateClipboardText(10));
+}
+
+TEST_F(PlatformTest, MessageBoxHelpSendsHelpToTheOwnerAndShowsTheBoxAgain) {
+  const WindowHandle window = Open();
+  display->AnswerMessageBoxes({MessageBoxResult::Help, MessageBoxResult::Help});
+  const MessageBoxRequest request{window, "T.EXE", "text", MessageIcon::Exclamation,
+                                  MessageButtons::OkHelp};
+  EXPECT_EQ(platform().MessageBox(request), MessageBoxResult::Ok);
+  EXPECT_EQ(Kinds(), (std::vector{MessageKind::Help, MessageKind::Help}));
+  ASSERT_EQ(display->MessageBoxes().size(), 3u);
+  EXPECT_EQ(display->MessageBoxes()[2].title, "T.EXE");
+  EXPECT_EQ(display->MessageBoxes()[2].icon, MessageIcon::Exclamation);
+}
+
+TEST_F(PlatformTest, WindowsKeepTitleStyleUserDataAndSystemMenu) {
+  int data = 0;
+  const WindowHandle window =
+      platform().CreateWindow("TEST", {"first", kStyleOverlappedWindow | kStyleVScroll, &data});
+  EXPECT_EQ(display->WindowTitle(window), "first");
+  platform().SetTitle(window, "second");
+  EXPECT_EQ(platform().GetTitle(window), "second");
+  EXPECT_EQ(display->WindowTitle(window), "second");
+  EXPECT_EQ(platform().GetStyle(window), kStyleOverlappedWindow | kStyleVScroll);
+  EXPECT_EQ(platform().GetUserData(window), &data);
+  EXPECT_EQ(platform().SystemMenu(window).items.back().command, kSysCommandClose);
+  EXPECT_FALSE(display->WindowShown(window));
+  platform().ShowWindow(window, ShowState::Normal);
+  EXPECT_TRUE(display->WindowShown(window));
+  EXPECT_EQ(platform().GetClientRect(window), (Rect{0, 0, 80, 24}));
+  EXPECT_EQ(platform().AdjustWindowRect({0, 0, 80, 24}, kStyleOverlappedWindow),
+            (Rect{0, 0, 80, 24}));
+}
+
+}  // namespace
+}  // namespace tavorix::platform

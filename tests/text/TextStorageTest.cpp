@@ -1,0 +1,113 @@
+#include "text/TextStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/text/TextTestSupport.h"
+#include "text/TextOperations.h"
+#include "text/ToFullWidth.h"
+
+namespace tavorix {
+namespace {
+
+// Each test lowers the limit of the process-wide storage relative to what is in use; the fixture
+// gives the record back as it found it.
+class TextStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TheErrorState() = {};
+    saved_ = TheTextStorage();
+  }
+  void TearDown() override {
+    TheErrorState() = {};
+    TheTextStorage().limit = saved_.limit;
+    TheTextStorage().areaOpen = saved_.areaOpen;
+  }
+  static void LeaveRoomFor(std::int64_t bytes) {
+    TheTextStorage().limit = TheTextStorage().bytesInUse + bytes;
+  }
+
+  TextStorage saved_;
+};
+
+TEST_F(TextStorageTest, EveryByteOfALiveTextIsCounted) {
+  const std::int64_t before = TheTextStorage().bytesInUse;
+  {
+    TextString first("abcd");
+    TextString copy = first;
+    TextString joined = ConcatText(first, copy);
+    EXPECT_EQ(TheTextStorage().bytesInUse, before + 16);
+    TextString moved = std::move(joined);
+    EXPECT_EQ(TheTextStorage().bytesInUse, before + 16);
+    copy = ByteLeft(first, 1);
+    EXPECT_EQ(TheTextStorage().bytesInUse, before + 13);
+    ClearText(first);
+    EXPECT_EQ(TheTextStorage().bytesInUse, before + 9);
+  }
+  EXPECT_EQ(TheTextStorage().bytesInUse, before);
+}
+
+TEST_F(TextStorageTest, AFullAreaThatCannotGrowRaises82) {
+  const TextString abc("abc");
+  const TextString de("de");
+  LeaveRoomFor(4);
+  EXPECT_EQ(RaisedCode([&] { ConcatText(abc, de); }), 82);
+  EXPECT_EQ(RaisedCode([&] { TextString copy = abc; }), 0);
+  EXPECT_EQ(RaisedCode([&] { CharMid(ConcatText(abc, abc), 1, 1); }), 82);
+}
+
+TEST_F(TextStorageTest, ATextThatCannotBeHadBeforeTheAreaExistsRaises7) {
+  ReleaseTextStorage();
+  LeaveRoomFor(1);
+  EXPECT_EQ(RaisedCode([] { TextString text("ab"); }), 7);
+  EXPECT_FALSE(TheTextStorage().areaOpen);
+  const TextString a("a");
+  EXPECT_TRUE(TheTextStorage().areaOpen);
+  EXPECT_EQ(RaisedCode([] { TextString text("b"); }), 82);
+}
+
+TEST_F(TextStorageTest, AVariableKeepsItsTextWhenTheCopyCannotBeHad) {
+  TextString variable("xy");
+  const TextString value("abcd");
+  LeaveRoomFor(3);
+  EXPECT_EQ(RaisedCode([&] { AssignText(variable, value); }), 82);
+  EXPECT_EQ(variable, TextString("xy"));
+  TheErrorState().inError = true;  // ignored: the variable still keeps its text
+  AssignText(variable, value);
+  EXPECT_EQ(variable, TextString("xy"));
+  EXPECT_EQ(ConcatText(value, value), TextString());
+}
+
+TEST_F(TextStorageTest, TemporariesAreReleasedWhenAnOperationRaises) {
+  const TextString text("abcdef");
+  const std::int64_t before = TheTextStorage().bytesInUse;
+  EXPECT_EQ(RaisedCode([&] { ByteMid(ConcatText(text, text), 0, 1); }), 5);
+  EXPECT_EQ(RaisedCode([&] { CharSearch(0, ByteLeft(text, 3), CharMid(text, 2, 2)); }), 5);
+  EXPECT_EQ(TheTextStorage().bytesInUse, before);
+}
+
+TEST_F(TextStorageTest, ReleaseClosesTheAreaAndLiftsTheLimit) {
+  const TextString text("abc");
+  LeaveRoomFor(0);
+  ReleaseTextStorage();
+  EXPECT_FALSE(TheTextStorage().areaOpen);
+  EXPECT_EQ(TheTextStorage().limit, TextStorage::kUnlimited);
+  EXPECT_EQ(ConcatText(text, text), TextString("abcabc"));
+}
+
+// A text of 2^30 bytes is the smallest that is too long to double and to join with itself.
+TEST_F(TextStorageTest, ResultsBeyondTheLargestTextRaise15) {
+  const TextString huge = TextString::Make(std::int64_t{1} << 30, [](std::uint8_t* out) {
+    std::memset(out, 'a', std::size_t{1} << 30);
+    return std::int64_t{1} << 30;
+  });
+  ASSERT_EQ(huge.Length(), 1 << 30);
+  const std::int64_t before = TheTextStorage().bytesInUse;
+  EXPECT_EQ(RaisedCode([&] { ConcatText(huge, huge); }), 15);
+  EXPECT_EQ(RaisedCode([&] { ToFullWidth(huge); }), 15);
+  EXPECT_EQ(TheTextStorage().bytesInUse, before);
+}
+
+}  // namespace
+}  // namespace tavorix

@@ -1,0 +1,30 @@
+// The storage of all text values: one process-wide record of the bytes that live texts hold.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+namespace tavorix {
+
+struct TextStorage {
+  static constexpr std::int64_t kUnlimited = std::numeric_limits<std::int64_t>::max();
+
+  std::int64_t bytesInUse = 0;      // bytes held by all live texts
+  std::int64_t limit = kUnlimited;  // the largest the area may grow to; tests lower it
+  bool areaOpen = false;  // the area exists: a text has been obtained since start or release
+};
+
+TextStorage& TheTextStorage();
+
+// Takes room for `length` more bytes of text. When it cannot be had it raises 7 if the area does
+// not exist yet, or 82 if the area exists but cannot be enlarged, and returns false if that is
+// ignored.
+bool ObtainTextBytes(std::int64_t length);
+
+// Gives back room that a text no longer holds.
+void ReturnTextBytes(std::int64_t length);
+
+// Closes the area at shut-down; texts still alive give their bytes back when they go.
+void ReleaseTextStorage();
+
+}  // namespace tavorix

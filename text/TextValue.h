@@ -1,0 +1,25 @@
+// The value of a text: the number that the text begins with, and its kind.
+#pragma once
+
+#include <cstdint>
+
+#include "text/TextString.h"
+
+namespace tavorix {
+
+enum class NumberKind : std::uint8_t { kInt16, kInt32, kSingle, kDouble };
+
+// The value is exactly representable in its kind.
+struct NumberValue {
+  double value = 0;
+  NumberKind kind = NumberKind::kInt16;
+
+  bool operator==(const NumberValue&) const = default;
+};
+
+// Reads a decimal number (sign, digits, point, an E or D exponent or a % & ! # kind suffix) or a
+// radix form (&H hexadecimal, &O octal) after leading spaces; a text that does not begin with a
+// number gives 0. Raises 6 for a decimal exponent outside -511 to 511 or a value beyond its kind.
+NumberValue TextValue(const TextString& text);
+
+}  // namespace tavorix
