@@ -37,6 +37,7 @@ struct ErrorTopic {
 };
 
 struct SourceError {
+  int line;
   std::string what;
 };
 
@@ -59,7 +60,7 @@ std::optional<std::string> ToCodePage932(std::string_view utf8) {
 std::string Converted(std::string_view utf8, int lineNumber) {
   std::optional<std::string> bytes = ToCodePage932(utf8);
   if (!bytes) {
-    throw SourceError{"line " + std::to_string(lineNumber) + " has text outside code page 932"};
+    throw SourceError{lineNumber, "text outside code page 932"};
   }
   return *bytes;
 }
@@ -78,28 +79,27 @@ std::vector<ErrorTopic> ReadTopics(std::istream& source) {
       const char* last = line.data() + line.size();
       const auto [end, error] = std::from_chars(first, last, topic.code);
       if (error != std::errc{} || end == first || end == last || *end != ' ' || topic.code == 0) {
-        throw SourceError{"line " + std::to_string(number) + ": expected \"@<code> <title>\""};
+        throw SourceError{number, "expected \"@<code> <title>\""};
       }
       if (!codes.insert(topic.code).second) {
-        throw SourceError{"line " + std::to_string(number) + ": code given twice"};
+        throw SourceError{number, "code given twice"};
       }
       topic.title = Converted(std::string_view(end + 1, last), number);
       topics.push_back(std::move(topic));
       wantMessage = true;
     } else if (topics.empty()) {
-      if (!line.empty()) throw SourceError{"line " + std::to_string(number) + ": text before @"};
+      if (!line.empty()) throw SourceError{number, "text before the first error"};
     } else if (wantMessage) {
       topics.back().message = Converted(line, number);
       if (topics.back().message.empty() || topics.back().message.size() > kMaxMessageBytes) {
-        throw SourceError{"line " + std::to_string(number) + ": the explanation must have 1 to " +
-                          std::to_string(kMaxMessageBytes) + " bytes"};
+        throw SourceError{number, "the explanation must have 1 to 255 bytes"};
       }
       wantMessage = false;
     } else {
       topics.back().helpLines.push_back(Converted(line, number));
     }
   }
-  if (wantMessage) throw SourceError{"the last error has no explanation"};
+  if (wantMessage) throw SourceError{0, "the last error has no explanation"};
   return topics;
 }
 
@@ -117,7 +117,8 @@ std::string CLiteral(std::string_view bytes) {
 std::string MessageTable(const std::vector<ErrorTopic>& topics) {
   std::string table = "// Made by tavorix_make_error_texts from ErrorTopics.txt.\n";
   for (const ErrorTopic& topic : topics) {
-    table += "{" + std::to_string(topic.code) + ", " + CLiteral(topic.message) + "},\n";
+    table.append("{").append(std::to_string(topic.code)).append(", ");
+    table.append(CLiteral(topic.message)).append("},\n");
   }
   return table;
 }
@@ -125,7 +126,8 @@ std::string MessageTable(const std::vector<ErrorTopic>& topics) {
 std::string HelpFile(const std::vector<ErrorTopic>& topics) {
   std::string file = std::string(tavorix::platform::kHelpFileSignature) + "\n";
   for (const ErrorTopic& topic : topics) {
-    file += "@" + std::to_string(tavorix::HelpContext(topic.code)) + " " + topic.title + "\n";
+    file.append("@").append(std::to_string(tavorix::HelpContext(topic.code)));
+    file.append(" ").append(topic.title).append("\n");
     file += topic.message + "\n";
     // A source line starting with "@" starts an error, so no help line needs the escape.
     for (const std::string& line : topic.helpLines) file += line + "\n";
@@ -161,7 +163,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   } catch (const SourceError& error) {
-    std::cerr << argv[1] << ": " << error.what << "\n";
+    std::cerr << argv[1] << ":" << error.line << ": " << error.what << "\n";
     return 1;
   }
   return 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileContents.h"
 #include "platform/Platform.h"
 
 namespace tavorix::platform {
@@ -127,12 +128,15 @@ bool LoadStore(Store& store) {
   store.path = directory + "/" + std::string(kStoreDirectory) + "/" + std::string(kStoreFile);
   struct stat status {};
   if (stat(store.path.c_str(), &status) != 0) return errno == ENOENT;
-  if (!S_ISREG(status.st_mode)) return false;
-  std::ifstream file(store.path, std::ios::binary);
-  if (!file) return false;
-  std::string raw;
-  while (std::getline(file, raw)) store.lines.push_back(ParseLine(std::move(raw)));
-  return !file.bad();
+  const std::optional<std::string> contents = ReadFileContents(store.path);
+  if (!contents) return false;
+  std::string_view rest = *contents;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    store.lines.push_back(ParseLine(std::string(rest.substr(0, end))));
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+  }
+  return true;
 }
 
 // Where a value line of `keyPath` is or would go: its index, or the index after the key's last
@@ -211,7 +215,8 @@ bool WriteUserSetting(std::string_view keyPath, std::string_view valueName,
                        std::move(line));
   } else {
     if (!store.lines.empty() && !store.lines.back().raw.empty()) store.lines.push_back({});
-    store.lines.push_back(ParseLine("[" + Escape(keyPath, kKeyDelimiters) + "]"));
+    store.lines.push_back(
+        ParseLine(std::string("[").append(Escape(keyPath, kKeyDelimiters)) + "]"));
     store.lines.push_back(std::move(line));
   }
   return SaveStore(store);

@@ -21,7 +21,7 @@ std::string RunProgram(const std::filesystem::path& program) {
 }
 
 TEST(ExecutablePathTest, IsTheRunningProgramsWholePathHoweverLong) {
-  EXPECT_EQ(std::filesystem::path(ExecutablePath()).filename(), "platform_executable_path_test");
+  EXPECT_EQ(std::filesystem::path(ExecutablePath()).filename(), "platform_tests");
 
   testing::TemporaryConfigHome scratch;
   std::filesystem::path deep = scratch.Path();
