@@ -65,7 +65,7 @@ bool IsFinalRow(const TextString& row) {
   if (digits == 3 && CompareText(ByteLeft(row, 1), TextString("1")) == 0) {
     return TextValue(row).value <= 100;
   }
-  return digits <= 2;
+  return digits == 2;
 }
 
 }  // namespace tavorix

@@ -20,7 +20,7 @@ TextString BuildDigitRow(const TextString& name);
 // no pair and stays as it is.
 TextString ReduceDigitRow(const TextString& row);
 
-// A reduced row ends the computation when it reads "100" or has two digits or fewer.
+// A reduced row ends the computation when it reads "100" or has two digits.
 bool IsFinalRow(const TextString& row);
 
 }  // namespace tavorix

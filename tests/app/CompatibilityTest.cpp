@@ -14,13 +14,14 @@ namespace {
 
 class CompatibilityTest : public ErrorStateTest {};
 
-// The computation in the order the fortune performs it: every row from row 0 to the final one.
+// The computation in the order the fortune performs it: every row from row 0 to the final one. A
+// row 0 of two digits (two characters in all) is already the result.
 std::vector<std::string> Pyramid(const TextString& man, const TextString& woman,
                                  TextString* combined) {
   *combined = NormalizeSmallKana(ConcatText(man, woman));
   TextString row = BuildDigitRow(*combined);
   std::vector<std::string> rows{std::string(row.View())};
-  for (int step = 1; step <= 1000; ++step) {
+  for (int step = 1; step <= 1000 && ByteLength(row) != 2; ++step) {
     row = ReduceDigitRow(row);
     rows.emplace_back(row.View());
     if (IsFinalRow(row)) break;
@@ -44,8 +45,8 @@ TEST_F(CompatibilityTest, NamesReduceToTheirSuccessRate) {
       // A 3-digit row that starts with 1 but is not 100 goes on.
       {"あ", "おん", "あおん", {"150", "65"}},
       {"あき", "んあ", "あきんあ", {"1201", "321", "53"}},
-      // Two characters: the one-digit row that follows has no pair and ends the reduction.
-      {"あ", "い", "あい", {"12", "3"}},
+      // Two characters: row 0 is the result.
+      {"あ", "い", "あい", {"12"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.man + " " + c.woman);
@@ -107,7 +108,7 @@ TEST_F(CompatibilityTest, TheStopRuleReadsOnlyRowsOf100AndTwoDigits) {
     bool final;
   } cases[] = {{"100", true},  {"42", true},   {"07", true},   {"150", false},
                {"101", false}, {"099", false}, {"684", false}, {"1000", false},
-               {"10", true},   {"5", true},    {"", true}};
+               {"10", true},   {"5", false},   {"", false}};
   for (const auto& c : cases) EXPECT_EQ(IsFinalRow(TextString(c.row)), c.final) << c.row;
 }
 
