@@ -86,7 +86,7 @@ void ShowChange(EditState& state, ScreenCursor& screen, std::int32_t firstChange
       PutScreenByte(state.window, *bytes);
     } else {
       ScreenWrite(state.window, std::string_view(reinterpret_cast<const char*>(bytes),
-                                                  static_cast<std::size_t>(count)));
+                                                 static_cast<std::size_t>(count)));
     }
     // Writing past the last row scrolled the grid; the line moved up with it.
     const GridCell end = state.Layout().CellAt(state.Layout().Extent());

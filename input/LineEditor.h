@@ -14,8 +14,8 @@ constexpr std::int32_t kLineLimit = 255;
 using LineBuffer = std::array<std::uint8_t, kLineLimit + 1>;
 
 struct ReadLineResult {
-  bool finished = false;   // false: abandoned or failed, see error
-  ErrorCode error = 0;     // when not finished: 0 the window is gone or the quit message came
+  bool finished = false;  // false: abandoned or failed, see error
+  ErrorCode error = 0;    // when not finished: 0 the window is gone or the quit message came
   std::int32_t length = 0;
 };
 

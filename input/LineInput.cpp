@@ -1,6 +1,6 @@
 #include "input/LineInput.h"
 
-#include <cstring>
+#include <algorithm>
 #include <string_view>
 
 #include "input/ExtractField.h"
@@ -71,7 +71,7 @@ void FillRequest(LineInputRequest& request, WindowHandle target, const TextStrin
   request.promptMode = PromptMode(form);
   const std::string_view text = form == kPromptNone ? std::string_view() : prompt.View();
   const std::size_t length = PromptLength(text);
-  std::memcpy(request.prompt.data(), text.data(), length);
+  std::copy_n(text.begin(), length, request.prompt.begin());
   request.prompt[length] = '\0';
 }
 

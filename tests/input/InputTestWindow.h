@@ -45,6 +45,7 @@ class InputTestWindow : public ::testing::Test {
     ASSERT_TRUE(CreateDrawingSurface(window_));
     platform.SetFocus(window_);
     Pump();
+    paints = 0;
     backend_->ResetCounts();
   }
 
@@ -77,6 +78,7 @@ class InputTestWindow : public ::testing::Test {
       case MessageKind::Character: HandleCharacter(window, wParam); return 0;
       case MessageKind::SetFocus: HandleFocusGained(window); return 0;
       case MessageKind::KillFocus: HandleFocusLost(window); return 0;
+      case MessageKind::Paint: ++paints; break;
       default: break;
     }
     return platform::ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
@@ -124,6 +126,9 @@ class InputTestWindow : public ::testing::Test {
       EXPECT_EQ(pixels->RowBytes(row).substr(0, kColumns), Row(row)) << "row " << row;
     }
   }
+
+  // Paint messages that reached the window since the set-up.
+  static inline int paints = 0;
 
   KeyScript* script_ = nullptr;
   platform::HeadlessBackend* backend_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runtime/OptionTable.h"
 #include "screen/ScreenModel.h"
 #include "tests/input/InputTestWindow.h"
 #include "tests/text/TextTestSupport.h"
@@ -37,7 +38,8 @@ class LineEditorTest : public InputTestWindow {
     });
   }
   KeyScript& ExpectRow(std::int32_t row, std::string bytes) {
-    return Script().Then([this, row, bytes] { EXPECT_EQ(Row(row).substr(0, bytes.size()), bytes); });
+    return Script().Then(
+        [this, row, bytes] { EXPECT_EQ(Row(row).substr(0, bytes.size()), bytes); });
   }
 
   ReadLineResult result_;
@@ -69,7 +71,7 @@ TEST_F(LineEditorTest, LimitIs255Bytes) {
 TEST_F(LineEditorTest, BackspaceRemovesADoubleByteCharacterWhole) {
   Script().Type("x" + kA);
   ExpectCursor({8, 2});
-  Script().Press(platform::kKeyBack);
+  Script().Type("\b");
   ExpectCursor({6, 2});
   ExpectRow(2, std::string(5, ' ') + "x  ");
   Script().Type("\b\r");
@@ -113,14 +115,13 @@ TEST_F(LineEditorTest, InsertingBeforeTheRowEndMovesACharacterToTheNextRow) {
 
 struct OverwriteCase {
   const char* name;
-  std::string typed;     // typed in insert mode
-  int leftPresses;       // then Left this often, Insert, and:
+  std::string typed;  // typed in insert mode
+  int leftPresses;    // then Left this often, Insert, and:
   std::string overtype;
   std::string line;
 };
 
-class OverwriteTest : public LineEditorTest,
-                      public ::testing::WithParamInterface<OverwriteCase> {};
+class OverwriteTest : public LineEditorTest, public ::testing::WithParamInterface<OverwriteCase> {};
 
 TEST_P(OverwriteTest, KeepsEveryCharacterWhole) {
   const OverwriteCase& c = GetParam();
@@ -133,14 +134,13 @@ TEST_P(OverwriteTest, KeepsEveryCharacterWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OverwriteTest,
-    ::testing::Values(
-        OverwriteCase{"SingleOverSingle", "abc", 2, "x", "axc"},
-        OverwriteCase{"SingleOverDouble", kA + kI, 2, "x", "x " + kI},
-        OverwriteCase{"DoubleOverLastSingle", "ab", 1, kA, "a" + kA},
-        OverwriteCase{"DoubleOverSingleBeforeDouble", "a" + kI, 2, kA, kA + " "},
-        OverwriteCase{"DoubleOverDouble", kA + "b", 2, kI, kI + "b"},
-        OverwriteCase{"DoubleOverTwoSingles", "abc", 3, kA, kA + "c"},
-        OverwriteCase{"AtTheEndItInserts", "ab", 0, "cd", "abcd"}),
+    ::testing::Values(OverwriteCase{"SingleOverSingle", "abc", 2, "x", "axc"},
+                      OverwriteCase{"SingleOverDouble", kA + kI, 2, "x", "x " + kI},
+                      OverwriteCase{"DoubleOverLastSingle", "ab", 1, kA, "a" + kA},
+                      OverwriteCase{"DoubleOverSingleBeforeDouble", "a" + kI, 2, kA, kA + " "},
+                      OverwriteCase{"DoubleOverDouble", kA + "b", 2, kI, kI + "b"},
+                      OverwriteCase{"DoubleOverTwoSingles", "abc", 3, kA, kA + "c"},
+                      OverwriteCase{"AtTheEndItInserts", "ab", 0, "cd", "abcd"}),
     [](const ::testing::TestParamInfo<OverwriteCase>& info) { return info.param.name; });
 
 TEST_F(LineEditorTest, OverwritingTheLastCharacterAtTheLimitBeeps) {
@@ -232,9 +232,7 @@ TEST_F(LineEditorTest, LineScrollsTheGridAndStaysEditable) {
 TEST_F(LineEditorTest, CaretLeavesAndComesBackWithTheFocus) {
   Script().Type("abc");
   ExpectCursor({3, 0});
-  Script().Add(NativeEvent::Focus(false)).Then([this] {
-    EXPECT_EQ(backend_->Caret().owner, 0u);
-  });
+  Script().Add(NativeEvent::Focus(false)).Then([this] { EXPECT_EQ(backend_->Caret().owner, 0u); });
   Script().Add(NativeEvent::Focus(true));
   ExpectCursor({3, 0});
   Script().Type("\r");
@@ -263,6 +261,42 @@ TEST_F(LineEditorTest, CtrlXFinishesTheLineWithoutBreak) {
   Script().Type("abc\x18");
   EXPECT_EQ(Read(), "abc");
   EXPECT_TRUE(result_.finished);
+}
+
+// One key costs at most one rewrite of the line from the changed cell, one blanking and the cursor
+// placement: a few drawing calls for each row the line covers, whatever its length; a key that
+// only moves the edit position draws nothing.
+TEST_F(LineEditorTest, DrawingPerKeyStaysBounded) {
+  constexpr int kMostPerRow = 4;
+  int last = 0;
+  int most = 0;
+  auto drawn = [this, &last] {
+    const int now = backend_->Counts().Total();
+    const int calls = now - last;
+    last = now;
+    return calls;
+  };
+  auto edit = [&](auto&& key) {
+    key();
+    Script().Then([&] { most = std::max(most, drawn()); });
+  };
+  auto move = [&](std::uint16_t virtualKey) {
+    Script().Press(virtualKey).Then([&] { EXPECT_EQ(drawn(), 0); });
+  };
+  for (int i = 0; i < 120; ++i) edit([&] { Script().Type(i % 3 == 0 ? kA : "a"); });
+  move(platform::kKeyHome);
+  move(platform::kKeyRight);
+  move(platform::kKeyLeft);
+  for (int i = 0; i < 30; ++i) edit([&] { Script().Type(i % 2 == 0 ? "b" : kI); });
+  move(platform::kKeyHome);
+  for (int i = 0; i < 30; ++i) edit([&] { Script().Press(platform::kKeyDelete); });
+  move(platform::kKeyInsert);
+  for (const std::string& key : {kA, std::string("c"), kI}) edit([&] { Script().Type(key); });
+  edit([&] { Script().Type("\x05"); });
+  Script().Type("\r");
+  Read({70, 2});
+  RecordProperty("most_drawing_calls_for_one_key", most);
+  EXPECT_LE(most, kMostPerRow * 4);
 }
 
 TEST_F(LineEditorTest, ClosingTheWindowAbandonsTheLine) {

@@ -81,14 +81,12 @@ TEST_P(PromptFormTest, WritesThePromptOfItsForm) {
   EXPECT_EQ(name_.View(), "x");
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, PromptFormTest,
-                         ::testing::Values(PromptCase{"NoPrompt", kPromptNone, "? "},
-                                           PromptCase{"PromptAlone", kPromptText, "Name"},
-                                           PromptCase{"PromptAndQuestion", kPromptQuestion,
-                                                      "Name? "}),
-                         [](const ::testing::TestParamInfo<PromptCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PromptFormTest,
+    ::testing::Values(PromptCase{"NoPrompt", kPromptNone, "? "},
+                      PromptCase{"PromptAlone", kPromptText, "Name"},
+                      PromptCase{"PromptAndQuestion", kPromptQuestion, "Name? "}),
+    [](const ::testing::TestParamInfo<PromptCase>& info) { return info.param.name; });
 
 TEST_F(LineInputTest, LongPromptIsCutTo255Bytes) {
   Script().Type("x\r");
@@ -133,10 +131,12 @@ TEST_F(LineInputTest, TargetErrorsComeBeforeAnythingIsShown) {
 }
 
 TEST_F(LineInputTest, ScrolledGridIsRepaintedFirst) {
+  Script().Then([] { EXPECT_EQ(paints, 0); }).Type("\r");
+  Input("p");
   PlaceCursor(window_, 0, 23);
   Write("\n");
   ASSERT_TRUE(FindScreenState(window_)->scrolled);
-  Script().Then([this] { EXPECT_FALSE(FindScreenState(window_)->scrolled); }).Type("\r");
+  Script().Then([] { EXPECT_EQ(paints, 1); }).Type("\r");
   Input("p");
 }
 
