@@ -7,12 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "input/Caret.h"
-#include "input/KeyBuffer.h"
 #include "input/LineEditor.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "screen/TextScreen.h"
+#include "tests/input/InputWindow.h"
 
 namespace tavorix {
 namespace {
@@ -59,55 +57,15 @@ std::vector<NativeEvent> MakeKeys() {
   return events;
 }
 
-class KeyEvents : public platform::EventSource {
- public:
-  explicit KeyEvents(const std::vector<NativeEvent>& events) : events_(events) {}
-  std::optional<NativeEvent> Wait(int /*timeoutMs*/) override {
-    if (next_ == events_.size()) return std::nullopt;
-    return events_[next_++];
-  }
-  std::optional<NativeEvent> Poll() override { return std::nullopt; }
-  bool Exhausted() const override { return next_ == events_.size(); }
-
- private:
-  const std::vector<NativeEvent>& events_;
-  std::size_t next_ = 0;
-};
-
-std::intptr_t EditorWindowProcedure(platform::WindowHandle window, platform::MessageKind kind,
-                                    std::uintptr_t wParam, std::intptr_t lParam) {
-  using platform::MessageKind;
-  switch (kind) {
-    case MessageKind::Create: return CreateScreenState(window) && CreateKeyBuffer(window) ? 0 : -1;
-    case MessageKind::Destroy:
-      ReleaseKeyBuffer(window);
-      ReleaseTextScreen(window);
-      return 0;
-    case MessageKind::KeyDown: HandleKeyDown(window, static_cast<std::uint16_t>(wParam)); return 0;
-    case MessageKind::KeyUp: HandleKeyUp(window, static_cast<std::uint16_t>(wParam)); return 0;
-    case MessageKind::Character: HandleCharacter(window, wParam); return 0;
-    case MessageKind::SetFocus: HandleFocusGained(window); return 0;
-    case MessageKind::KillFocus: HandleFocusLost(window); return 0;
-    default: return platform::ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
-  }
-}
-
 void BM_LineEditorKeys(benchmark::State& state) {
   const std::vector<NativeEvent> events = MakeKeys();
   std::int64_t drawingCalls = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto backend = std::make_unique<platform::HeadlessBackend>(std::make_unique<KeyEvents>(events));
+    auto backend = std::make_unique<platform::HeadlessBackend>(std::make_unique<EventList>(events));
     platform::HeadlessBackend* display = backend.get();
     platform::InstallPlatform(std::make_unique<platform::Platform>(std::move(backend)));
-    platform::Platform& platform = platform::ThePlatform();
-    platform.RegisterClass({"EDITORBENCH", 0, &EditorWindowProcedure, {}});
-    const platform::WindowHandle window =
-        platform.CreateWindow("EDITORBENCH", {"bench", platform::kStyleOverlappedWindow, nullptr});
-    platform.ShowWindow(window, platform::ShowState::Normal);
-    CreateTextBuffer(window);
-    CreateDrawingSurface(window);
-    platform.SetFocus(window);
+    const platform::WindowHandle window = OpenInputWindow();
     display->ResetCounts();
     LineBuffer line;
     state.ResumeTiming();

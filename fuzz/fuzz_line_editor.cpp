@@ -5,10 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <optional>
+#include <vector>
 
-#include "input/Caret.h"
-#include "input/KeyBuffer.h"
 #include "input/LineEditor.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -16,44 +14,13 @@
 #include "runtime/Supervisor.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
+#include "tests/input/InputWindow.h"
 #include "text/CharacterRule.h"
 
 namespace {
 
 using namespace tavorix;
 using platform::NativeEvent;
-
-class FuzzKeys : public platform::EventSource {
- public:
-  FuzzKeys(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::optional<NativeEvent> Wait(int /*timeoutMs*/) override {
-    if (next_ == size_) return std::nullopt;
-    return NativeEvent::Char(data_[next_++]);
-  }
-  std::optional<NativeEvent> Poll() override { return std::nullopt; }
-  bool Exhausted() const override { return next_ == size_; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t next_ = 0;
-};
-
-std::intptr_t Procedure(platform::WindowHandle window, platform::MessageKind kind,
-                        std::uintptr_t wParam, std::intptr_t lParam) {
-  using platform::MessageKind;
-  switch (kind) {
-    case MessageKind::Create: return CreateScreenState(window) && CreateKeyBuffer(window) ? 0 : -1;
-    case MessageKind::Destroy:
-      ReleaseKeyBuffer(window);
-      ReleaseTextScreen(window);
-      return 0;
-    case MessageKind::Character: HandleCharacter(window, wParam); return 0;
-    case MessageKind::SetFocus: HandleFocusGained(window); return 0;
-    case MessageKind::KillFocus: HandleFocusLost(window); return 0;
-    default: return platform::ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
-  }
-}
 
 void Require(bool condition) {
   if (!condition) std::abort();
@@ -97,16 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TheSupervisor().breakEvent = {true, false};
   const std::int32_t startColumn = data[0] % 80;
   const std::int32_t startRow = data[1] % 24;
+  std::vector<NativeEvent> keys;
+  for (std::size_t i = 2; i < size; ++i) keys.push_back(NativeEvent::Char(data[i]));
   platform::InstallPlatform(std::make_unique<platform::Platform>(
-      std::make_unique<platform::HeadlessBackend>(std::make_unique<FuzzKeys>(data + 2, size - 2))));
-  platform::Platform& platform = platform::ThePlatform();
-  platform.RegisterClass({"FUZZEDITOR", 0, &Procedure, {}});
-  const platform::WindowHandle window =
-      platform.CreateWindow("FUZZEDITOR", {"fuzz", platform::kStyleOverlappedWindow, nullptr});
-  platform.ShowWindow(window, platform::ShowState::Normal);
-  CreateTextBuffer(window);
-  CreateDrawingSurface(window);
-  platform.SetFocus(window);
+      std::make_unique<platform::HeadlessBackend>(std::make_unique<EventList>(std::move(keys)))));
+  const platform::WindowHandle window = OpenInputWindow();
+  if (window == 0) std::abort();
   PlaceCursor(window, startColumn, startRow);
   try {
     LineBuffer line;

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "input/Caret.h"
 #include "input/InputMethodLink.h"
 #include "input/KeyBuffer.h"
 #include "input/LineLayout.h"
@@ -20,6 +19,7 @@
 #include "runtime/Supervisor.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
+#include "tests/input/InputWindow.h"
 #include "tests/input/KeyScript.h"
 
 namespace tavorix {
@@ -34,18 +34,11 @@ class InputTestWindow : public ::testing::Test {
     auto backend = std::make_unique<platform::HeadlessBackend>(std::move(script));
     backend_ = backend.get();
     platform::InstallPlatform(std::make_unique<platform::Platform>(std::move(backend)));
-    platform::Platform& platform = platform::ThePlatform();
-    platform.RegisterClass({"INPUTTEST", 0, &Procedure, {}});
-    window_ = platform.CreateWindow("INPUTTEST",
-                                    {"input test", platform::kStyleOverlappedWindow, nullptr});
+    window_ = OpenInputWindow();
     ASSERT_NE(window_, 0u);
     SetMainWindow(window_);
-    platform.ShowWindow(window_, platform::ShowState::Normal);
-    ASSERT_TRUE(CreateTextBuffer(window_));
-    ASSERT_TRUE(CreateDrawingSurface(window_));
-    platform.SetFocus(window_);
     Pump();
-    paints = 0;
+    inputWindowPaints = 0;
     backend_->ResetCounts();
   }
 
@@ -56,32 +49,6 @@ class InputTestWindow : public ::testing::Test {
     platform::RemovePlatform();
     TheSupervisor().breakEvent = {};
     TheErrorState() = {};
-  }
-
-  static std::intptr_t Procedure(platform::WindowHandle window, platform::MessageKind kind,
-                                 std::uintptr_t wParam, std::intptr_t lParam) {
-    using platform::MessageKind;
-    const auto key = static_cast<std::uint16_t>(wParam);
-    switch (kind) {
-      case MessageKind::Create:
-        return CreateScreenState(window) && CreateKeyBuffer(window) ? 0 : -1;
-      case MessageKind::Destroy:
-        ReleaseKeyBuffer(window);
-        ReleaseTextScreen(window);
-        return 0;
-      case MessageKind::KeyDown: HandleKeyDown(window, key); return 0;
-      case MessageKind::SysKeyDown:
-        if (key != platform::kKeyF10) break;
-        HandleKeyDown(window, key);
-        return 0;
-      case MessageKind::KeyUp: HandleKeyUp(window, key); return 0;
-      case MessageKind::Character: HandleCharacter(window, wParam); return 0;
-      case MessageKind::SetFocus: HandleFocusGained(window); return 0;
-      case MessageKind::KillFocus: HandleFocusLost(window); return 0;
-      case MessageKind::Paint: ++paints; break;
-      default: break;
-    }
-    return platform::ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
   }
 
   KeyScript& Script() { return *script_; }
@@ -126,9 +93,6 @@ class InputTestWindow : public ::testing::Test {
       EXPECT_EQ(pixels->RowBytes(row).substr(0, kColumns), Row(row)) << "row " << row;
     }
   }
-
-  // Paint messages that reached the window since the set-up.
-  static inline int paints = 0;
 
   KeyScript* script_ = nullptr;
   platform::HeadlessBackend* backend_ = nullptr;

@@ -148,16 +148,14 @@ TEST_F(KeyBufferTest, EmptyPollSleepsAtMostTenMilliseconds) {
   std::vector<int> waits;
   platform::InstallPlatform(std::make_unique<platform::Platform>(
       std::make_unique<platform::HeadlessBackend>(std::make_unique<RecordingEvents>(waits))));
-  platform::ThePlatform().RegisterClass({"INPUTTEST", 0, &Procedure, {}});
-  window_ = platform::ThePlatform().CreateWindow("INPUTTEST", {});
+  window_ = OpenInputWindow();
   SetMainWindow(window_);
+  Pump();
   waits.clear();
   EXPECT_EQ(PollKey(0).View(), "");
-  ASSERT_FALSE(waits.empty());
-  for (const int wait : waits) {
-    EXPECT_GE(wait, 0);
-    EXPECT_LE(wait, 10);
-  }
+  ASSERT_EQ(waits.size(), 1u);
+  EXPECT_GT(waits[0], 0);
+  EXPECT_LE(waits[0], 10);
 }
 
 TEST_F(KeyBufferTest, PollWithoutMainWindowRaises1000) {

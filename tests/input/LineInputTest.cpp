@@ -131,12 +131,12 @@ TEST_F(LineInputTest, TargetErrorsComeBeforeAnythingIsShown) {
 }
 
 TEST_F(LineInputTest, ScrolledGridIsRepaintedFirst) {
-  Script().Then([] { EXPECT_EQ(paints, 0); }).Type("\r");
+  Script().Then([] { EXPECT_EQ(inputWindowPaints, 0); }).Type("\r");
   Input("p");
   PlaceCursor(window_, 0, 23);
   Write("\n");
   ASSERT_TRUE(FindScreenState(window_)->scrolled);
-  Script().Then([] { EXPECT_EQ(paints, 1); }).Type("\r");
+  Script().Then([] { EXPECT_EQ(inputWindowPaints, 1); }).Type("\r");
   Input("p");
 }
 
