@@ -37,18 +37,8 @@ std::intptr_t ScreenTestProcedure(platform::WindowHandle window, platform::Messa
     case MessageKind::Activate:
       if (wParam != 0) SetActiveWindow(window);
       break;
-    case MessageKind::SetFocus:
-      if (ScreenState* state = FindScreenState(window)) {
-        state->focus = 1;
-        platform.CreateCaret(window, {2, state->cellSize.height});
-        RefreshCaret(window, true);
-      }
-      return 0;
-    case MessageKind::KillFocus:
-      RefreshCaret(window, false);
-      if (ScreenState* state = FindScreenState(window)) state->focus = 0;
-      platform.DestroyCaret();
-      return 0;
+    case MessageKind::SetFocus: HandleFocusGained(window); return 0;
+    case MessageKind::KillFocus: HandleFocusLost(window); return 0;
     default: break;
   }
   return platform.DefaultProcedure(window, kind, wParam, lParam);
