@@ -43,8 +43,8 @@ ScreenCell CellAt(platform::WindowHandle window, std::int32_t column, std::int32
 // Writes a run of bytes that holds neither 13 nor 10, completing a held-back lead byte first.
 ErrorCode WriteRun(TextScreen& screen, std::string_view run);
 // Stores bytes at the cursor, classed by the character rule from the first; a lead byte without
-// its trail becomes a blank. The cursor does not move.
-void StoreBytes(TextScreen& screen, std::string_view bytes);
+// its trail becomes a blank, and the result tells that it did. The cursor does not move.
+bool StoreBytes(TextScreen& screen, std::string_view bytes);
 void AdvanceCursor(TextScreen& screen, std::int32_t n);
 void NewLine(TextScreen& screen);
 void ClearRows(TextScreen& screen, std::int32_t first, std::int32_t count);
