@@ -12,6 +12,7 @@
 #include "input/KeyBuffer.h"
 #include "platform/Platform.h"
 #include "platform/headless/EventSource.h"
+#include "screen/ScreenRendering.h"
 #include "screen/TextScreen.h"
 
 namespace tavorix {
@@ -54,7 +55,10 @@ inline std::intptr_t InputWindowProcedure(platform::WindowHandle window, platfor
     case MessageKind::Character: HandleCharacter(window, wParam); return 0;
     case MessageKind::SetFocus: HandleFocusGained(window); return 0;
     case MessageKind::KillFocus: HandleFocusLost(window); return 0;
-    case MessageKind::Paint: ++inputWindowPaints; break;
+    case MessageKind::Paint:
+      ++inputWindowPaints;
+      if (!platform::ThePlatform().IsMinimized(window)) PaintScreen(window);
+      return 0;
     default: break;
   }
   return platform::ThePlatform().DefaultProcedure(window, kind, wParam, lParam);

@@ -136,7 +136,12 @@ TEST_F(LineInputTest, ScrolledGridIsRepaintedFirst) {
   PlaceCursor(window_, 0, 23);
   Write("\n");
   ASSERT_TRUE(FindScreenState(window_)->scrolled);
-  Script().Then([] { EXPECT_EQ(inputWindowPaints, 1); }).Type("\r");
+  Script()
+      .Then([this] {
+        EXPECT_EQ(inputWindowPaints, 1);
+        EXPECT_FALSE(FindScreenState(window_)->scrolled);
+      })
+      .Type("\r");
   Input("p");
 }
 
