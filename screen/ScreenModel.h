@@ -39,6 +39,10 @@ std::string RowText(platform::WindowHandle window, std::int32_t row);
 // One cell as stored; a zero cell without a TextBuffer or outside the row's 132 cells.
 ScreenCell CellAt(platform::WindowHandle window, std::int32_t column, std::int32_t row);
 
+// The cursor column that writing `bytes` from `column` reaches on a grid `width` columns wide,
+// wrapping as ScreenWrite does (a held-back lead byte aside).
+std::int32_t ColumnAfterWriting(std::string_view bytes, std::int32_t column, std::int32_t width);
+
 // The steps of ScreenWrite, on the window's text screen.
 // Writes a run of bytes that holds neither 13 nor 10, completing a held-back lead byte first.
 ErrorCode WriteRun(TextScreen& screen, std::string_view run);

@@ -103,6 +103,24 @@ ErrorCode WriteRun(TextScreen& screen, std::string_view run) {
   return 0;
 }
 
+std::int32_t ColumnAfterWriting(std::string_view bytes, std::int32_t column, std::int32_t width) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= bytes.size(); ++i) {
+    if (i < bytes.size() && bytes[i] != kCarriageReturn && bytes[i] != kLineFeed) continue;
+    std::string_view run = bytes.substr(start, i - start);
+    while (run.size() > static_cast<std::size_t>(width - column)) {
+      const auto room = static_cast<std::size_t>(width - column);
+      run.remove_prefix(LeadAt(run, room - 1) ? room - 1 : room);
+      column = 0;
+    }
+    column += static_cast<std::int32_t>(run.size());
+    if (column >= width) column = 0;
+    if (i < bytes.size()) column = 0;
+    start = i + 1;
+  }
+  return column;
+}
+
 ErrorCode ScreenWrite(platform::WindowHandle window, std::string_view bytes) {
   TextScreen* screen = FindTextScreen(window);
   if (screen == nullptr) return kScreenFailure;
