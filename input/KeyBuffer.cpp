@@ -150,9 +150,9 @@ std::uint8_t TakeKey(WindowHandle window) {
 }
 
 TextString PollKey(int device) {
-  const WindowHandle window = MainWindow();
-  if (window == 0 || !ThePlatform().IsWindow(window)) {
-    RaiseError(1000);
+  const WindowHandle window = LiveMainWindow();
+  if (window == 0) {
+    RaiseError(kNoMainWindow);
     return TextString();
   }
   if (device != 0) {

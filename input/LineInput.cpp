@@ -28,9 +28,9 @@ constexpr char kEnterAgain[] =
 // The window that shows the input, after the checks that come before anything is shown; 0 when an
 // ignored error left none.
 WindowHandle ChooseTarget(std::int16_t device) {
-  const WindowHandle window = MainWindow();
-  if (window == 0 || !ThePlatform().IsWindow(window)) {
-    RaiseError(1000);
+  const WindowHandle window = LiveMainWindow();
+  if (window == 0) {
+    RaiseError(kNoMainWindow);
     return 0;
   }
   const ScreenState* screen = device == 0 ? FindScreenState(window) : nullptr;
