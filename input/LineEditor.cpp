@@ -44,7 +44,7 @@ struct EditState {
   std::uint8_t* Bytes() { return line->data(); }
 };
 
-enum class KeyOutcome { Editing, Finished, Abandoned };
+enum class KeyOutcome { Editing, Finished };
 
 // The most the line may hold so that it stays within the rows it starts in (and, inside the
 // scrolling rows, scrolls them by at most one row).
@@ -57,44 +57,50 @@ std::int32_t Room(const ScreenState& screen, GridCell start) {
   return (screen.rows - start.row) * width - start.column - 1;
 }
 
-// Where the screen's cursor stands; rewriting and blanking start there.
+// Where the screen's cursor stands, so that it is placed only where it is not already.
 class ScreenCursor {
  public:
   explicit ScreenCursor(GridCell at) : at_(at) {}
   void MoveTo(WindowHandle window, GridCell cell) {
-    if (at_ == cell) return;
+    if (known_ && at_ == cell) return;
     PlaceCursor(window, cell.column, cell.row);
     at_ = cell;
+    known_ = true;
   }
   void MovedTo(GridCell cell) { at_ = cell; }
-  GridCell At() const { return at_; }
+  // After a write that failed, the cursor may stand anywhere.
+  void Forget() { known_ = false; }
 
  private:
   GridCell at_;
+  bool known_ = true;
 };
+
+// Writes the line from byte `first` on at the screen's cursor; false when the screen failed.
+bool RewriteFrom(EditState& state, std::int32_t first) {
+  const std::uint8_t* bytes = state.Bytes() + first;
+  const std::int32_t count = state.length - first;
+  if (count == 1) return PutScreenByte(state.window, *bytes);
+  return ScreenWrite(state.window, std::string_view(reinterpret_cast<const char*>(bytes),
+                                                    static_cast<std::size_t>(count))) == 0;
+}
 
 // Shows the line from byte `firstChanged` on, blanks what the line covered before (`oldExtent`
 // cells) and no longer covers, and puts the cursor at the edit position.
 void ShowChange(EditState& state, ScreenCursor& screen, std::int32_t firstChanged,
                 std::int32_t oldExtent) {
   SetCaretWanted(state.window, false);
+  const std::int32_t extent = state.Layout().Extent();
   if (firstChanged < state.length) {
     screen.MoveTo(state.window, state.Layout().CellBefore(firstChanged));
-    const std::uint8_t* bytes = state.Bytes() + firstChanged;
-    const std::int32_t count = state.length - firstChanged;
-    if (count == 1) {
-      PutScreenByte(state.window, *bytes);
-    } else {
-      ScreenWrite(state.window, std::string_view(reinterpret_cast<const char*>(bytes),
-                                                 static_cast<std::size_t>(count)));
-    }
+    const bool written = RewriteFrom(state, firstChanged);
     // Writing past the last row scrolled the grid; the line moved up with it.
-    const GridCell end = state.Layout().CellAt(state.Layout().Extent());
+    const GridCell end = state.Layout().CellAt(extent);
     if (end.row >= state.rows) state.start.row -= end.row - state.rows + 1;
-    screen.MovedTo(state.Layout().CellAt(state.Layout().Extent()));
+    screen.MovedTo(state.Layout().CellAt(extent));
+    if (!written) screen.Forget();
   }
   const LineLayout layout = state.Layout();
-  const std::int32_t extent = layout.Extent();
   if (oldExtent > extent) {
     screen.MoveTo(state.window, layout.CellAt(extent));
     BlankCells(state.window, oldExtent - extent);

@@ -305,6 +305,22 @@ TEST_F(LineEditorTest, ClosingTheWindowAbandonsTheLine) {
   EXPECT_EQ(TheErrorState().code, 0);
 }
 
+TEST_F(LineEditorTest, WithoutTextBufferTheCursorStillFollowsTheEditPosition) {
+  FindTextScreen(window_)->buffer.reset();
+  auto expectCursor = [this](GridCell cell) {
+    Script().Then([this, cell] {
+      EXPECT_EQ(Cursor(), cell);
+      ExpectCaretAt(cell);
+    });
+  };
+  Script().Type("ab");
+  expectCursor({2, 0});
+  Script().Press(platform::kKeyLeft).Type("c");
+  expectCursor({2, 0});
+  Script().Type("\r");
+  EXPECT_EQ(ReadLine(window_, line_).length, 3);
+}
+
 TEST_F(LineEditorTest, WindowWithoutScreenFails27) {
   ReleaseTextScreen(window_);
   const ReadLineResult result = ReadLine(window_, line_);
