@@ -1,0 +1,147 @@
+#include <algorithm>
+#include <cstring>
+
+#include "input/Caret.h"
+#include "screen/CellStore.h"
+#include "screen/ImmediateDrawing.h"
+#include "screen/ScreenModel.h"
+#include "text/CharacterRule.h"
+
+namespace tavorix {
+
+namespace {
+
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+
+bool Lead(char byte) {
+  return IsLeadByte(static_cast<std::uint8_t>(byte));
+}
+
+// True when the byte at `index`, classified from the first byte, begins a double-byte character.
+bool LeadAt(std::string_view bytes, std::size_t index) {
+  std::size_t i = 0;
+  while (i < index) i += Lead(bytes[i]) ? 2 : 1;
+  return i == index && Lead(bytes[index]);
+}
+
+}  // namespace
+
+bool StoreBytes(TextScreen& screen, std::string_view bytes) {
+  const ScreenState& state = screen.state;
+  const std::int32_t column = state.cursorColumn;
+  const std::size_t count =
+      std::min(bytes.size(), static_cast<std::size_t>(std::max(kRowCells - column, 0)));
+  TextRow& row = screen.buffer->rows[static_cast<std::size_t>(state.cursorRow)];
+  const auto at = static_cast<std::size_t>(column);
+  std::memcpy(row.bytes.data() + at, bytes.data(), count);
+  std::fill_n(row.colors.begin() + at, count, static_cast<std::uint8_t>(state.foreground));
+  std::fill_n(row.attributes.begin() + at, count,
+              static_cast<std::uint8_t>(state.attribute & kAttributeBits));
+  std::uint8_t* classes = row.classes.data() + at;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!Lead(bytes[i])) {
+      classes[i] = static_cast<std::uint8_t>(ByteClass::Single);
+    } else if (i + 1 < count) {
+      classes[i] = static_cast<std::uint8_t>(ByteClass::Lead);
+      classes[++i] = static_cast<std::uint8_t>(ByteClass::Trail);
+    } else {
+      // A lead byte without its trail would show half a character: the cell stays blank.
+      row.bytes[at + i] = kBlank;
+      classes[i] = static_cast<std::uint8_t>(ByteClass::Single);
+      return true;
+    }
+  }
+  return false;
+}
+
+ErrorCode WriteRun(TextScreen& screen, std::string_view run) {
+  ScreenState& state = screen.state;
+  const PendingLeadByte held = state.pendingLeadByte;
+  state.pendingLeadByte = {};
+  if (run.empty()) return 0;
+  if (!screen.buffer) return kScreenFailure;
+
+  if (held.byte != 0 && state.cursorColumn == held.column && state.cursorRow == held.row) {
+    if (state.cursorColumn > 0) --state.cursorColumn;
+    StoreCell(screen, state.cursorColumn, held.byte, ByteClass::Lead, state.attribute);
+    StoreCell(screen, state.cursorColumn + 1, static_cast<std::uint8_t>(run[0]), ByteClass::Trail,
+              state.attribute);
+    ShowCells(screen, state.cursorRow, state.cursorColumn, 2);
+    AdvanceCursor(screen, 2);
+    run.remove_prefix(1);
+  }
+
+  const std::int32_t width = state.columns;
+  while (run.size() > static_cast<std::size_t>(width - state.cursorColumn)) {
+    const auto room = static_cast<std::size_t>(width - state.cursorColumn);
+    std::size_t taken = room;
+    if (LeadAt(run, room - 1)) {
+      // The character would be cut by the edge: it starts the next row instead.
+      StoreCell(screen, width - 1, kBlank, ByteClass::Single, kAttributeBright);
+      taken = room - 1;
+    }
+    StoreBytes(screen, run.substr(0, taken));
+    ShowCells(screen, state.cursorRow, state.cursorColumn, static_cast<std::int32_t>(room));
+    NewLine(screen);
+    run.remove_prefix(taken);
+  }
+
+  const auto count = static_cast<std::int32_t>(run.size());
+  if (count == 0) return 0;
+  const bool heldBack = StoreBytes(screen, run);
+  ShowCells(screen, state.cursorRow, state.cursorColumn, count);
+  if (heldBack) {
+    // The lead byte waits in the blank cell behind the run for its trail byte.
+    if (count > 1) AdvanceCursor(screen, count - 1);
+    AdvanceCursor(screen, 1);
+    state.pendingLeadByte = {static_cast<std::uint8_t>(run.back()), state.cursorColumn,
+                             state.cursorRow};
+  } else {
+    AdvanceCursor(screen, count);
+  }
+  return 0;
+}
+
+std::int32_t ColumnAfterWriting(std::string_view bytes, std::int32_t column, std::int32_t width) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= bytes.size(); ++i) {
+    if (i < bytes.size() && bytes[i] != kCarriageReturn && bytes[i] != kLineFeed) continue;
+    std::string_view run = bytes.substr(start, i - start);
+    while (run.size() > static_cast<std::size_t>(width - column)) {
+      const auto room = static_cast<std::size_t>(width - column);
+      run.remove_prefix(LeadAt(run, room - 1) ? room - 1 : room);
+      column = 0;
+    }
+    column += static_cast<std::int32_t>(run.size());
+    if (column >= width) column = 0;
+    if (i < bytes.size()) column = 0;
+    start = i + 1;
+  }
+  return column;
+}
+
+ErrorCode ScreenWrite(platform::WindowHandle window, std::string_view bytes) {
+  TextScreen* screen = FindTextScreen(window);
+  if (screen == nullptr) return kScreenFailure;
+  if (bytes.empty()) return 0;
+  RefreshCaret(window, false);
+  ErrorCode result = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size() && result == 0; ++i) {
+    if (bytes[i] != kCarriageReturn && bytes[i] != kLineFeed) continue;
+    result = WriteRun(*screen, bytes.substr(start, i - start));
+    if (result != 0) break;
+    if (bytes[i] == kCarriageReturn) {
+      screen->state.cursorColumn = 0;
+    } else {
+      NewLine(*screen);
+    }
+    start = i + 1;
+  }
+  if (result == 0 && start < bytes.size()) result = WriteRun(*screen, bytes.substr(start));
+  RefreshCaret(window, true);
+  return result;
+}
+
+}  // namespace tavorix
