@@ -11,11 +11,7 @@
 namespace tavorix {
 namespace {
 
-class TextOperationsTest : public ::testing::Test {
- protected:
-  void SetUp() override { TheErrorState() = {}; }
-  void TearDown() override { TheErrorState() = {}; }
-};
+class TextOperationsTest : public ErrorStateTest {};
 
 TextString Bytes(std::string_view bytes) {
   return TextString(bytes);

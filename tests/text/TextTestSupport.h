@@ -2,6 +2,7 @@
 // messages, and the code of a fault that a call raises.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <cstdio>
@@ -45,6 +46,13 @@ inline void PrintTo(const TextString& text, std::ostream* os) {
   }
   *os << "\" (" << text.Length() << " bytes)";
 }
+
+// A fixture that starts and ends every test with no error recorded.
+class ErrorStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TheErrorState() = {}; }
+  void TearDown() override { TheErrorState() = {}; }
+};
 
 // The code that `call` raises (0 when it raises none); the error state is reset for the next call.
 template <typename Call>

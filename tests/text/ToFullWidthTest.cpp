@@ -9,11 +9,7 @@
 namespace tavorix {
 namespace {
 
-class ToFullWidthTest : public ::testing::Test {
- protected:
-  void SetUp() override { TheErrorState() = {}; }
-  void TearDown() override { TheErrorState() = {}; }
-};
+class ToFullWidthTest : public ErrorStateTest {};
 
 std::string ByteRange(int first, int last) {
   std::string bytes;

@@ -1,0 +1,21 @@
+#include "runtime/ComponentDirectory.h"
+
+#include "platform/Platform.h"
+
+namespace tavorix {
+
+std::optional<std::string> ComponentPath(std::string_view fileName) {
+  const std::optional<std::string> value =
+      platform::ReadUserSetting(kComponentKey, kComponentValue);
+  if (!value || value->size() > kComponentValueBuffer) return std::nullopt;
+  // A string value may carry its terminating zero; the text ends at the first zero.
+  std::string directory = value->substr(0, value->find('\0'));
+  if (directory.size() >= kComponentValueBuffer) return std::nullopt;
+  if (directory.empty() || (directory.back() != '/' && directory.back() != '\\')) {
+    return std::nullopt;
+  }
+  directory.back() = '/';
+  return directory.append(fileName);
+}
+
+}  // namespace tavorix

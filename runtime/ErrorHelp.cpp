@@ -1,0 +1,24 @@
+#include "runtime/ErrorHelp.h"
+
+#include <string>
+
+#include "runtime/ComponentDirectory.h"
+#include "runtime/Fault.h"
+#include "runtime/HelpContext.h"
+
+namespace tavorix {
+
+void ShowErrorHelp(bool open, platform::WindowHandle owner) {
+  if (!platform::HasPlatform()) return;
+  const std::optional<std::string> helpFile = ComponentPath(kHelpFile);
+  if (!helpFile) return;
+  if (!open) {
+    platform::ThePlatform().CloseHelp(owner, *helpFile);
+    return;
+  }
+  const ErrorCode code = TheErrorState().code;
+  if (code == 0) return;
+  platform::ThePlatform().ShowHelp(owner, *helpFile, HelpContext(code));
+}
+
+}  // namespace tavorix

@@ -1,0 +1,31 @@
+// Drawing cells of the text screen: each row as runs of equal colour number and attribute, one
+// drawing call per run, so painting, immediate drawing and the picture copy show the same.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Platform.h"
+#include "screen/TextScreen.h"
+
+namespace tavorix {
+
+struct CellSpan {
+  std::int32_t first = 0;
+  std::int32_t end = 0;
+};
+
+// Cells `first` to `end` − 1 of `row`, limited to the grid and widened so that no double-byte
+// character is cut at either end.
+CellSpan WholeCharacters(const TextScreen& screen, std::int32_t row, std::int32_t first,
+                         std::int32_t end);
+
+// Draws the cells `first` to `end` − 1 of `row` into `canvas`, the cell in column c at
+// gridOrigin + (c × cell width, row × cell height). A double-byte character cut by either end is
+// drawn whole. Normal runs are drawn transparent (blank ones not at all), reversed runs opaque.
+void DrawCellRuns(const TextScreen& screen, platform::Canvas canvas, platform::Point gridOrigin,
+                  std::int32_t row, std::int32_t first, std::int32_t end);
+
+// The pixel of the window's client area where cell 0,0 of the grid is, by the view origin.
+platform::Point WindowGridOrigin(const ScreenState& state);
+
+}  // namespace tavorix

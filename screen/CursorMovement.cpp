@@ -1,0 +1,102 @@
+#include <algorithm>
+#include <cstring>
+
+#include "input/Caret.h"
+#include "screen/CellStore.h"
+#include "screen/ImmediateDrawing.h"
+#include "screen/ScreenModel.h"
+
+namespace tavorix {
+
+namespace {
+
+enum class Region { Above, Inside, Below };
+
+Region RegionOf(const ScreenState& state, std::int32_t row) {
+  const ScrollRegion& region = state.scrollRegion;
+  if (row < region.first) return Region::Above;
+  if (region.count != 0 && row < region.first + region.count) return Region::Inside;
+  return Region::Below;
+}
+
+// Rows of the ScrollRegion move up by one in one block move; its last row becomes blank.
+void ScrollRegionUp(TextScreen& screen) {
+  ScreenState& state = screen.state;
+  const ScrollRegion& region = state.scrollRegion;
+  if (screen.buffer) {
+    TextRow* first = screen.buffer->rows.data() + region.first;
+    std::memmove(first, first + 1, sizeof(TextRow) * static_cast<std::size_t>(region.count - 1));
+    BlankGridCells(state, first[region.count - 1], 0, state.columns);
+  }
+  state.scrolled = true;
+  ShowScrollUp(screen);
+}
+
+}  // namespace
+
+void AdvanceCursor(TextScreen& screen, std::int32_t n) {
+  ScreenState& state = screen.state;
+  const Region old = RegionOf(state, state.cursorRow);
+  state.cursorColumn += n;
+  if (state.cursorColumn < state.columns) return;
+  state.cursorColumn = 0;
+  state.cursorRow += 1;
+  if (state.cursorRow < state.rows && RegionOf(state, state.cursorRow) == old) return;
+  const ScrollRegion region = state.scrollRegion;
+  switch (old) {
+    case Region::Inside:
+      state.cursorRow -= 1;
+      ScrollRegionUp(screen);
+      break;
+    case Region::Above:
+      ClearRows(screen, 0, region.first);
+      state.cursorRow = 0;
+      break;
+    case Region::Below:
+      ClearRows(screen, region.first + region.count, state.rows - region.first - region.count);
+      state.cursorRow = region.first + region.count;
+      break;
+  }
+}
+
+void NewLine(TextScreen& screen) {
+  AdvanceCursor(screen, screen.state.columns);
+}
+
+void ClearRows(TextScreen& screen, std::int32_t first, std::int32_t count) {
+  const ScreenState& state = screen.state;
+  const std::int32_t from = std::max(first, 0);
+  const std::int32_t end = std::min(first + count, state.rows);
+  if (from >= end) return;
+  if (screen.buffer) {
+    for (std::int32_t row = from; row < end; ++row) {
+      BlankGridCells(state, screen.buffer->rows[static_cast<std::size_t>(row)], 0, state.columns);
+    }
+  }
+  ShowRows(screen, from, end - from);
+}
+
+void AdvanceCursor(platform::WindowHandle window, std::int32_t n) {
+  if (TextScreen* screen = FindTextScreen(window)) AdvanceCursor(*screen, n);
+}
+
+void NewLine(platform::WindowHandle window) {
+  if (TextScreen* screen = FindTextScreen(window)) NewLine(*screen);
+}
+
+void ClearRows(platform::WindowHandle window, std::int32_t first, std::int32_t count) {
+  if (TextScreen* screen = FindTextScreen(window)) ClearRows(*screen, first, count);
+}
+
+bool PlaceCursor(platform::WindowHandle window, std::int32_t column, std::int32_t row) {
+  TextScreen* screen = FindTextScreen(window);
+  if (screen == nullptr) return false;
+  ScreenState& state = screen->state;
+  RefreshCaret(window, false);
+  state.cursorColumn = std::clamp(column, 0, state.columns - 1);
+  state.cursorRow = std::clamp(row, 0, state.rows - 1);
+  RefreshCaret(window, true);
+  return true;
+}
+
+}  // namespace tavorix

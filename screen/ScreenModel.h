@@ -1,0 +1,52 @@
+// The operations of the text screen model: writing bytes, moving the cursor, wrapping at the right
+// edge without splitting a double-byte character, and scrolling. Each operation that changes cells
+// or moves the cursor has the window show the change before it returns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Platform.h"
+#include "runtime/Fault.h"
+#include "screen/TextScreen.h"
+
+namespace tavorix {
+
+inline constexpr ErrorCode kScreenFailure = 27;
+
+// Writes the bytes at the cursor; carriage return and line feed are the only control bytes.
+// 0 on success, or 27: no screen state, or no TextBuffer for a byte other than 13 and 10. What
+// was written before a failure stays.
+ErrorCode ScreenWrite(platform::WindowHandle window, std::string_view bytes);
+// Column 0 of the next row, scrolling as AdvanceCursor does.
+void NewLine(platform::WindowHandle window);
+// Moves the cursor n ≥ 1 columns right; past the right edge to column 0 of the next row, and past
+// the end of the cursor's part of the ScrollRegion scrolls or clears by that part.
+void AdvanceCursor(platform::WindowHandle window, std::int32_t n);
+// Rows first to first + count − 1 become blank in the current colour number and attribute.
+void ClearRows(platform::WindowHandle window, std::int32_t first, std::int32_t count);
+// Sets the cursor, limited to the grid. False when the state cannot be read.
+bool PlaceCursor(platform::WindowHandle window, std::int32_t column, std::int32_t row);
+// Stores one typed byte at the cursor (a trail byte when the cell to its left holds a lead byte)
+// and advances the cursor by one. False without state or TextBuffer.
+bool PutScreenByte(platform::WindowHandle window, std::uint8_t byte);
+// Blanks n cells from the cursor on, continuing on the following rows, up to the end of the grid;
+// the cursor does not move and nothing scrolls. False without state or TextBuffer.
+bool BlankCells(platform::WindowHandle window, std::int32_t count);
+// The bytes of the row's grid cells as stored; empty without a TextBuffer or outside the grid.
+std::string RowText(platform::WindowHandle window, std::int32_t row);
+// One cell as stored; a zero cell without a TextBuffer or outside the row's 132 cells.
+ScreenCell CellAt(platform::WindowHandle window, std::int32_t column, std::int32_t row);
+
+// The steps of ScreenWrite, on the window's text screen.
+// Writes a run of bytes that holds neither 13 nor 10, completing a held-back lead byte first.
+ErrorCode WriteRun(TextScreen& screen, std::string_view run);
+// Stores bytes at the cursor, classed by the character rule from the first; a lead byte without
+// its trail becomes a blank. The cursor does not move.
+void StoreBytes(TextScreen& screen, std::string_view bytes);
+void AdvanceCursor(TextScreen& screen, std::int32_t n);
+void NewLine(TextScreen& screen);
+void ClearRows(TextScreen& screen, std::int32_t first, std::int32_t count);
+
+}  // namespace tavorix

@@ -1,0 +1,117 @@
+#include "screen/TextScreen.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace tavorix {
+
+namespace {
+
+// The text screens of all windows that have one; this system has one window.
+std::vector<std::unique_ptr<TextScreen>>& TextScreens() {
+  static std::vector<std::unique_ptr<TextScreen>> screens;
+  return screens;
+}
+
+Palette NearestColors(const Palette& palette) {
+  Palette nearest;
+  std::transform(palette.begin(), palette.end(), nearest.begin(),
+                 [](platform::Rgb color) { return platform::ThePlatform().NearestColor(color); });
+  return nearest;
+}
+
+}  // namespace
+
+TextScreen* FindTextScreen(platform::WindowHandle window) {
+  for (const auto& screen : TextScreens()) {
+    if (screen->window == window) return screen.get();
+  }
+  return nullptr;
+}
+
+ScreenState* FindScreenState(platform::WindowHandle window) {
+  TextScreen* screen = FindTextScreen(window);
+  return screen ? &screen->state : nullptr;
+}
+
+std::optional<ScreenState> ReadScreenState(platform::WindowHandle window) {
+  const ScreenState* state = FindScreenState(window);
+  if (state == nullptr) return std::nullopt;
+  return *state;
+}
+
+bool CreateScreenState(platform::WindowHandle window) {
+  std::unique_ptr<TextScreen> screen(new (std::nothrow) TextScreen);
+  if (!screen) return false;
+  platform::Platform& platform = platform::ThePlatform();
+  screen->window = window;
+  ScreenState& state = screen->state;
+  screen->font = platform.SystemFixedFont();
+  const platform::Size dot = platform.TextExtent(screen->font, ".");
+  state.cellSize = {dot.width, dot.height};
+  state.gridWidth = state.columns * state.cellSize.width;
+  state.gridHeight = state.rows * state.cellSize.height;
+  const platform::Rect full = platform.AdjustWindowRect({0, 0, state.gridWidth, state.gridHeight},
+                                                        platform.GetStyle(window));
+  state.fullWindowRect = {0, 0, full.Width(), full.Height()};
+  state.foregroundPalette = NearestColors(kForegroundPalette);
+  state.backgroundPalette = NearestColors(kBackgroundPalette);
+  state.glyphColor = state.foregroundPalette[CellColors(7, kAttributeBright).index];
+  state.backgroundColorValue = state.backgroundPalette[0];
+  state.thirdColorValue = state.backgroundPalette[15];
+  screen->backgroundBrush = state.backgroundColorValue;
+  ReleaseTextScreen(window);
+  TextScreens().push_back(std::move(screen));
+  return true;
+}
+
+bool CreateTextBuffer(platform::WindowHandle window) {
+  TextScreen* screen = FindTextScreen(window);
+  if (screen == nullptr) return false;
+  std::unique_ptr<TextBuffer> buffer(new (std::nothrow) TextBuffer);
+  if (!buffer) return false;
+  const ScreenState& state = screen->state;
+  try {
+    buffer->rows.resize(static_cast<std::size_t>(state.rows));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (TextRow& row : buffer->rows) {
+    std::fill_n(row.bytes.begin(), state.columns, kBlank);
+    std::fill_n(row.colors.begin(), state.columns, static_cast<std::uint8_t>(state.foreground));
+    std::fill_n(row.attributes.begin(), state.columns,
+                static_cast<std::uint8_t>(state.attribute & kAttributeBits));
+  }
+  screen->buffer = std::move(buffer);
+  return true;
+}
+
+bool CreateDrawingSurface(platform::WindowHandle window) {
+  TextScreen* screen = FindTextScreen(window);
+  if (screen == nullptr) return false;
+  platform::Platform& platform = platform::ThePlatform();
+  const ScreenState& state = screen->state;
+  const platform::SurfaceHandle surface =
+      platform.CreateSurface({state.gridWidth, state.gridHeight});
+  if (surface == 0) return false;
+  platform.FillRect({platform::Canvas::Kind::Surface, surface},
+                    {0, 0, state.gridWidth, state.gridHeight}, screen->backgroundBrush);
+  if (screen->surface != 0) platform.DestroySurface(screen->surface);
+  screen->surface = surface;
+  return true;
+}
+
+void ReleaseTextScreen(platform::WindowHandle window) {
+  auto& screens = TextScreens();
+  const auto found = std::find_if(screens.begin(), screens.end(),
+                                  [&](const auto& screen) { return screen->window == window; });
+  if (found == screens.end()) return;
+  if ((*found)->surface != 0 && platform::HasPlatform()) {
+    platform::ThePlatform().DestroySurface((*found)->surface);
+  }
+  screens.erase(found);
+}
+
+}  // namespace tavorix

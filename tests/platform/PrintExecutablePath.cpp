@@ -1,0 +1,9 @@
+// Prints ExecutablePath() of this process, for the test that runs it from a deep directory.
+#include <cstdio>
+
+#include "platform/Platform.h"
+
+int main() {
+  std::fputs(tavorix::platform::ExecutablePath().c_str(), stdout);
+  return 0;
+}

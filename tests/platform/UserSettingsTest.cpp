@@ -1,0 +1,132 @@
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/Platform.h"
+#include "tests/support/TemporaryConfigHome.h"
+
+namespace tavorix::platform {
+namespace {
+
+constexpr std::string_view kKey = "Software\\Valdorn\\Q-VESTA\\V4.1\\Env";
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view contents) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << contents;
+}
+
+std::string EveryByte() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+class UserSettingsTest : public ::testing::Test {
+ protected:
+  testing::TemporaryConfigHome home_;
+};
+
+TEST_F(UserSettingsTest, MissingStoreKeyAndValueReadAsNothing) {
+  EXPECT_EQ(ReadUserSetting(kKey, "Qvesta"), std::nullopt);
+  ASSERT_TRUE(WriteUserSetting(kKey, "Qvesta", "/opt/tavorix4/"));
+  EXPECT_EQ(ReadUserSetting(kKey, "Other"), std::nullopt);
+  EXPECT_EQ(ReadUserSetting("Software\\Valdorn", "Qvesta"), std::nullopt);
+}
+
+TEST_F(UserSettingsTest, OddKeysNamesAndValuesComeBackByteForByte) {
+  struct Case {
+    std::string key, name, value;
+  };
+  const Case cases[] = {
+      {std::string(kKey), "Qvesta", "/home/user/build/"},
+      {"Key\\With]Bracket[s\\", "name", "value with = and [x] and % and #"},
+      {"Key\\Lines", "multi", "first\nsecond\r\nthird\r"},
+      {"Key\\Spaces ", " padded name ", "  two leading, two trailing  "},
+      {"Key\\Delimiters", "=[#;%", ""},
+      {"Key\\EmptyName", "", "the default value"},
+      {"Key\\Bytes\x01\x7F\xFF", "all", EveryByte()},
+      {"[", "#comment?", ";not a comment"},
+  };
+  for (const Case& c : cases) ASSERT_TRUE(WriteUserSetting(c.key, c.name, c.value)) << c.key;
+  for (const Case& c : cases) EXPECT_EQ(ReadUserSetting(c.key, c.name), c.value) << c.key;
+}
+
+TEST_F(UserSettingsTest, KeysAndNamesMatchWithoutRegardToCase) {
+  ASSERT_TRUE(WriteUserSetting(kKey, "Qvesta", "/a/"));
+  EXPECT_EQ(ReadUserSetting("software\\VALDORN\\q-vesta\\v4.1\\env", "QVESTA"), "/a/");
+  ASSERT_TRUE(WriteUserSetting("SOFTWARE\\Valdorn\\Q-VESTA\\V4.1\\ENV", "qvesta", "/b/"));
+  EXPECT_EQ(ReadUserSetting(kKey, "Qvesta"), "/b/");
+}
+
+TEST_F(UserSettingsTest, WritingChangesOnlyItsOwnLine) {
+  const std::string before =
+      "# written by hand\r\n"
+      "[Software\\First]\n"
+      "Qvesta=/first/\n"
+      "this line means nothing\n"
+      "\n"
+      "[Software\\Second]\n"
+      "Qvesta=/second/\n"
+      "Other=1\n";
+  WriteFile(home_.StoreFile(), before);
+  ASSERT_TRUE(WriteUserSetting("Software\\Second", "Qvesta", "/changed/"));
+  ASSERT_TRUE(WriteUserSetting("Software\\First", "Added", "2"));
+  ASSERT_TRUE(WriteUserSetting("Software\\Third", "Qvesta", "/third/"));
+  EXPECT_EQ(ReadFile(home_.StoreFile()),
+            "# written by hand\r\n"
+            "[Software\\First]\n"
+            "Qvesta=/first/\n"
+            "Added=2\n"
+            "this line means nothing\n"
+            "\n"
+            "[Software\\Second]\n"
+            "Qvesta=/changed/\n"
+            "Other=1\n"
+            "\n"
+            "[Software\\Third]\n"
+            "Qvesta=/third/\n");
+  EXPECT_EQ(ReadUserSetting("Software\\First", "Qvesta"), "/first/");
+  EXPECT_EQ(ReadUserSetting("Software\\Second", "Other"), "1");
+}
+
+TEST_F(UserSettingsTest, HandWrittenStoreWithCarriageReturnsAndEscapesIsRead) {
+  WriteFile(home_.StoreFile(), "[A\\B]\r\nPath=/x%2fy/%zz%4\r\nNoEquals\r\n");
+  EXPECT_EQ(ReadUserSetting("A\\B", "Path"), "/x/y/%zz%4");
+}
+
+TEST_F(UserSettingsTest, StoreLivesUnderHomeWhenNoConfigDirectoryIsNamed) {
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  for (const char* xdg : {static_cast<const char*>(nullptr), "relative/dir"}) {
+    if (xdg == nullptr) {
+      unsetenv("XDG_CONFIG_HOME");
+    } else {
+      setenv("XDG_CONFIG_HOME", xdg, 1);
+    }
+    setenv("HOME", home_.Path().c_str(), 1);
+    const std::string value = xdg == nullptr ? "unset" : "relative";
+    ASSERT_TRUE(WriteUserSetting(kKey, "Qvesta", value));
+    EXPECT_EQ(ReadUserSetting(kKey, "Qvesta"), value);
+    EXPECT_TRUE(std::filesystem::exists(home_.Path() / ".config" / "tavorix4" / "settings"));
+  }
+  setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST_F(UserSettingsTest, AStoreThatCannotBeReadIsNotOverwritten) {
+  std::filesystem::create_directories(home_.StoreFile());
+  EXPECT_FALSE(WriteUserSetting(kKey, "Qvesta", "/a/"));
+  EXPECT_EQ(ReadUserSetting(kKey, "Qvesta"), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_directory(home_.StoreFile()));
+}
+
+}  // namespace
+}  // namespace tavorix::platform

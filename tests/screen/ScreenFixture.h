@@ -1,0 +1,52 @@
+// A text screen in a headless window, as start-up makes it: state, TextBuffer and DrawingSurface;
+// and checks that read what the window shows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/Platform.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "runtime/Fault.h"
+#include "screen/ScreenModel.h"
+#include "screen/TextScreen.h"
+
+namespace tavorix {
+
+// The window procedure of the test window: the text screen comes and goes with the window; other
+// messages go to `extra` (when set) and then to the default processing.
+std::intptr_t ScreenTestProcedure(platform::WindowHandle window, platform::MessageKind kind,
+                                  std::uintptr_t wParam, std::intptr_t lParam);
+extern std::intptr_t (*screenTestRouting)(platform::WindowHandle, platform::MessageKind,
+                                          std::uintptr_t, std::intptr_t, bool& handled);
+
+class ScreenFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  platform::Platform& Platform() { return platform::ThePlatform(); }
+  ScreenState& State() { return *FindScreenState(window); }
+  TextScreen& Screen() { return *FindTextScreen(window); }
+  void Write(std::string_view bytes) { ASSERT_EQ(ScreenWrite(window, bytes), 0); }
+  // Takes and dispatches every message that is there, as the program's pump does.
+  void Pump();
+  // The bytes of a row as the window shows them (its first 80 pixels).
+  std::string ShownRow(std::int32_t row) const;
+  const platform::Pixel& Shown(std::int32_t x, std::int32_t y) const;
+  void SetColor(ColorIndex foreground, std::int32_t attribute);
+  // Every cell of the grid, as shown at its place in the window: its byte, and the colours that
+  // the cell's colour number and attribute give it (a normal blank shows the surface).
+  void ExpectWindowShowsModel();
+
+  platform::HeadlessBackend* display = nullptr;
+  platform::WindowHandle window = 0;
+};
+
+// Code page 932 bytes of あ, い and the full-width digit zero.
+inline constexpr std::string_view kA = "\x82\xa0";
+inline constexpr std::string_view kI = "\x82\xa2";
+
+}  // namespace tavorix
