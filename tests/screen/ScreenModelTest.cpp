@@ -21,6 +21,9 @@ struct WriteCase {
   std::int32_t cursorColumn, cursorRow;
   std::vector<std::pair<std::int32_t, std::string>> rows;  // row, its first bytes
 };
+void PrintTo(const WriteCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ScreenWriteCases : public ScreenFixture, public ::testing::WithParamInterface<WriteCase> {};
 

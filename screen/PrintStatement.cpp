@@ -1,0 +1,170 @@
+#include "screen/PrintStatement.h"
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+
+#include "runtime/MainWindow.h"
+#include "screen/ScreenModel.h"
+#include "text/CharacterRule.h"
+
+namespace tavorix {
+
+namespace {
+
+constexpr ErrorCode kNoWindow = 1000;
+constexpr ErrorCode kNoMemory = 89;
+constexpr char kTab = 9;
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr std::size_t kWorkBufferReserve = 4096;
+constexpr std::size_t kSeparatorReserve = 16;
+
+// The window that the print statement writes to, from BeginPrint to the next BeginPrint.
+struct PrintTarget {
+  platform::WindowHandle window = 0;
+};
+
+PrintTarget& ThePrintTarget() {
+  static PrintTarget target;
+  return target;
+}
+
+std::size_t ExpansionLimit(std::size_t itemLength) {
+  return std::max<std::size_t>(kTabExpansionLimit, 2 * itemLength);
+}
+
+// The item with each tab replaced by blanks up to the next multiple of 8, counting columns from
+// `startColumn`; cut at the first tab that would pass the expansion limit.
+std::string ExpandTabs(std::string_view item, std::int32_t startColumn) {
+  const std::size_t limit = ExpansionLimit(item.size());
+  std::string expanded;
+  expanded.reserve(item.size());
+  for (const char byte : item) {
+    if (byte != kTab) {
+      expanded.push_back(byte);
+      continue;
+    }
+    const auto column = static_cast<std::size_t>(startColumn) + expanded.size();
+    const std::size_t blanks = kTabStop - column % kTabStop;
+    if (expanded.size() + blanks > limit) break;
+    expanded.append(blanks, ' ');
+  }
+  return expanded;
+}
+
+bool LeadAt(std::string_view bytes, std::size_t index) {
+  std::size_t i = 0;
+  while (i < index) i += IsLeadByte(static_cast<std::uint8_t>(bytes[i])) ? 2 : 1;
+  return i == index && IsLeadByte(static_cast<std::uint8_t>(bytes[index]));
+}
+
+// The cursor column that writing `bytes` from `column` reaches on a screen `width` columns wide,
+// wrapping as the screen does: a double-byte character never starts in the last column.
+std::int32_t ColumnAfterWriting(std::string_view bytes, std::int32_t column, std::int32_t width) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= bytes.size(); ++i) {
+    if (i < bytes.size() && bytes[i] != kCarriageReturn && bytes[i] != kLineFeed) continue;
+    std::string_view run = bytes.substr(start, i - start);
+    while (run.size() > static_cast<std::size_t>(width - column)) {
+      const auto room = static_cast<std::size_t>(width - column);
+      run.remove_prefix(LeadAt(run, room - 1) ? room - 1 : room);
+      column = 0;
+    }
+    column += static_cast<std::int32_t>(run.size());
+    if (column >= width) column = 0;
+    if (i < bytes.size()) column = 0;
+    start = i + 1;
+  }
+  return column;
+}
+
+}  // namespace
+
+void BeginPrint(std::int16_t device) {
+  const platform::WindowHandle window = MainWindow();
+  if (device != 0 || window == 0 || !platform::ThePlatform().IsWindow(window)) {
+    RaiseError(kNoWindow);
+    return;
+  }
+  ThePrintTarget().window = window;
+}
+
+void EndPrint() {}
+
+ErrorCode FormatPrintItem(std::string& buffer, FormattingRecord& record, SeparatorCode separator,
+                          platform::WindowHandle screen) {
+  const std::int64_t width = record.width;
+  std::int64_t column = record.column;
+  const ScreenState* state = FindScreenState(screen);
+  const bool expandTabs =
+      state != nullptr && state->scaleMode == 0 && buffer.find(kTab) != std::string::npos;
+  const std::string item = expandTabs ? buffer : std::string();
+  if (expandTabs) buffer = ExpandTabs(item, static_cast<std::int32_t>(column));
+  const bool fits = width == 0 || column + static_cast<std::int64_t>(buffer.size()) <= width;
+  if (!fits && column != 0) {
+    // The item starts the next line, so its tabs count from column 0.
+    if (expandTabs) buffer = ExpandTabs(item, 0);
+    if (const ErrorCode failure = ScreenWrite(screen, "\r\n")) return failure;
+    column = 0;
+  }
+  column = fits ? column + static_cast<std::int64_t>(buffer.size())
+                : ColumnAfterWriting(buffer, 0, static_cast<std::int32_t>(width));
+
+  switch (separator) {
+    case kSeparatorLineEnd:
+      buffer += "\r\n";
+      column = 0;
+      break;
+    case kSeparatorZone: {
+      const std::int64_t gap = kZoneWidth - column % kZoneWidth;
+      if (width != 0 && (column + gap > width || width - (column + gap) < kZoneWidth)) {
+        buffer += "\r\n";
+        column = 0;
+      } else {
+        buffer.append(static_cast<std::size_t>(gap), ' ');
+        column += gap;
+      }
+      break;
+    }
+    default: break;
+  }
+  record.length = static_cast<std::int32_t>(buffer.size());
+  record.column = static_cast<std::uint16_t>(column);
+  buffer.push_back('\0');
+  return 0;
+}
+
+void PrintItem(TextString text, SeparatorCode separator) {
+  std::string work;
+  try {
+    const auto length = static_cast<std::size_t>(text.Length());
+    work.reserve(std::max(length + kWorkBufferReserve, ExpansionLimit(length) + kSeparatorReserve) +
+                 1);
+    work.assign(text.View());
+  } catch (const std::bad_alloc&) {
+    text = TextString();
+    RaiseError(kNoMemory);
+    return;
+  }
+  text = TextString();  // the item's own text is released once copied
+  const platform::WindowHandle target = ThePrintTarget().window;
+  const ScreenState* state = FindScreenState(target);
+  if (state == nullptr) {
+    work = {};
+    RaiseError(kScreenFailure);
+    return;
+  }
+  FormattingRecord record{static_cast<std::int32_t>(work.size()),
+                          static_cast<std::uint16_t>(state->cursorColumn),
+                          static_cast<std::uint16_t>(state->printWidth)};
+  ErrorCode failure = FormatPrintItem(work, record, separator, target);
+  if (failure == 0) {
+    failure =
+        ScreenWrite(target, std::string_view(work.data(), static_cast<std::size_t>(record.length)));
+  }
+  work = {};
+  if (failure != 0) RaiseError(failure);
+}
+
+}  // namespace tavorix
