@@ -34,8 +34,9 @@ std::optional<NativeEvent> StdinEvents::Wait(int timeoutMs) {
     }
     int left = -1;
     if (timeoutMs >= 0) {
+      // Rounded up, so that the wait sleeps to the deadline instead of spinning through its end.
       const auto remaining =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
       left = remaining > 0 ? static_cast<int>(remaining) : 0;
     }
     if (!Fill(left) && !endOfInput_ && timeoutMs >= 0 && Clock::now() >= deadline) {
