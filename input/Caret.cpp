@@ -1,44 +1,62 @@
 #include "input/Caret.h"
 
+#include "input/InputMethodLink.h"
 #include "screen/TextScreen.h"
 
 namespace tavorix {
 
 namespace {
 
+constexpr std::int32_t kCaretWidth = 2;
+
 // The caret goes to the cursor's cell in the window, and the input method's conversion window
-// with it, so composed text shows where it will be inserted.
+// first, so composed text shows where it will be inserted.
 void ShowCaretAtCursor(platform::WindowHandle window, const ScreenState& state) {
   const platform::Point at{(state.cursorColumn - state.viewOrigin.column) * state.cellSize.width,
                            (state.cursorRow - state.viewOrigin.row) * state.cellSize.height};
+  PlaceConversionWindow(window, at.x, at.y);
   platform::Platform& platform = platform::ThePlatform();
-  platform.PlaceConversionWindow(window, at);
   platform.SetCaretPos(at);
   platform.ShowCaret(window);
+}
+
+void ShowOrHide(platform::WindowHandle window, const ScreenState& state, bool show) {
+  if (show) {
+    ShowCaretAtCursor(window, state);
+  } else {
+    platform::ThePlatform().HideCaret(window);
+  }
 }
 
 }  // namespace
 
 void RefreshCaret(platform::WindowHandle window, bool show) {
   const ScreenState* state = FindScreenState(window);
-  if (state == nullptr || state->caretVisible == 0) return;
-  if (show) {
-    ShowCaretAtCursor(window, *state);
-  } else {
-    platform::ThePlatform().HideCaret(window);
-  }
+  if (state == nullptr || state->caretVisible == 0 || state->focus == 0) return;
+  ShowOrHide(window, *state, show);
 }
 
 void SetCaretWanted(platform::WindowHandle window, bool on) {
   ScreenState* state = FindScreenState(window);
   if (state == nullptr || (state->caretVisible != 0) == on) return;
   state->caretVisible = on ? 1 : 0;
-  if (state->focus == 0) return;
-  if (on) {
-    ShowCaretAtCursor(window, *state);
-  } else {
-    platform::ThePlatform().HideCaret(window);
-  }
+  if (state->focus != 0) ShowOrHide(window, *state, on);
+}
+
+void HandleFocusGained(platform::WindowHandle window) {
+  ScreenState* state = FindScreenState(window);
+  if (state == nullptr) return;
+  state->focus = 1;
+  platform::ThePlatform().CreateCaret(window, {kCaretWidth, state->cellSize.height});
+  RefreshCaret(window, true);
+}
+
+void HandleFocusLost(platform::WindowHandle window) {
+  ScreenState* state = FindScreenState(window);
+  if (state == nullptr) return;
+  RefreshCaret(window, false);
+  state->focus = 0;
+  platform::ThePlatform().DestroyCaret();
 }
 
 }  // namespace tavorix

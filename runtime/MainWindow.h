@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "runtime/Fault.h"
 
 namespace tavorix {
 
@@ -29,6 +30,15 @@ inline void SetMainWindow(platform::WindowHandle window) {
 }
 inline void SetActiveWindow(platform::WindowHandle window) {
   detail::windowRoles.activeWindow = window;
+}
+
+// Raised by the statements of device 0 when there is no main window.
+inline constexpr ErrorCode kNoMainWindow = 1000;
+
+// MainWindow while it is a live window, else 0.
+inline platform::WindowHandle LiveMainWindow() {
+  const platform::WindowHandle window = MainWindow();
+  return window != 0 && platform::ThePlatform().IsWindow(window) ? window : 0;
 }
 
 }  // namespace tavorix

@@ -8,7 +8,6 @@ namespace tavorix {
 
 namespace {
 
-constexpr ErrorCode kNoWindow = 1000;
 constexpr ErrorCode kIllegalCall = 5;
 
 bool ValidAttribute(std::uint16_t attribute) {
@@ -41,9 +40,9 @@ void ResolveTextColor(ScreenState& state) {
 
 void SetTextColor(std::int16_t device, std::uint16_t foreground, std::uint16_t background,
                   std::uint16_t third, std::uint16_t attribute, std::uint16_t mask) {
-  const platform::WindowHandle window = MainWindow();
-  if (device != 0 || window == 0 || !platform::ThePlatform().IsWindow(window)) {
-    RaiseError(kNoWindow);
+  const platform::WindowHandle window = LiveMainWindow();
+  if (device != 0 || window == 0) {
+    RaiseError(kNoMainWindow);
     return;
   }
   if (mask == 0) return;

@@ -6,17 +6,13 @@
 
 #include "runtime/MainWindow.h"
 #include "screen/ScreenModel.h"
-#include "text/CharacterRule.h"
 
 namespace tavorix {
 
 namespace {
 
-constexpr ErrorCode kNoWindow = 1000;
 constexpr ErrorCode kNoMemory = 89;
 constexpr char kTab = 9;
-constexpr char kCarriageReturn = 13;
-constexpr char kLineFeed = 10;
 constexpr std::size_t kWorkBufferReserve = 4096;
 constexpr std::size_t kSeparatorReserve = 16;
 
@@ -53,38 +49,12 @@ std::string ExpandTabs(std::string_view item, std::int32_t startColumn) {
   return expanded;
 }
 
-bool LeadAt(std::string_view bytes, std::size_t index) {
-  std::size_t i = 0;
-  while (i < index) i += IsLeadByte(static_cast<std::uint8_t>(bytes[i])) ? 2 : 1;
-  return i == index && IsLeadByte(static_cast<std::uint8_t>(bytes[index]));
-}
-
-// The cursor column that writing `bytes` from `column` reaches on a screen `width` columns wide,
-// wrapping as the screen does: a double-byte character never starts in the last column.
-std::int32_t ColumnAfterWriting(std::string_view bytes, std::int32_t column, std::int32_t width) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= bytes.size(); ++i) {
-    if (i < bytes.size() && bytes[i] != kCarriageReturn && bytes[i] != kLineFeed) continue;
-    std::string_view run = bytes.substr(start, i - start);
-    while (run.size() > static_cast<std::size_t>(width - column)) {
-      const auto room = static_cast<std::size_t>(width - column);
-      run.remove_prefix(LeadAt(run, room - 1) ? room - 1 : room);
-      column = 0;
-    }
-    column += static_cast<std::int32_t>(run.size());
-    if (column >= width) column = 0;
-    if (i < bytes.size()) column = 0;
-    start = i + 1;
-  }
-  return column;
-}
-
 }  // namespace
 
 void BeginPrint(std::int16_t device) {
-  const platform::WindowHandle window = MainWindow();
-  if (device != 0 || window == 0 || !platform::ThePlatform().IsWindow(window)) {
-    RaiseError(kNoWindow);
+  const platform::WindowHandle window = LiveMainWindow();
+  if (device != 0 || window == 0) {
+    RaiseError(kNoMainWindow);
     return;
   }
   ThePrintTarget().window = window;

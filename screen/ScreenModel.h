@@ -39,12 +39,16 @@ std::string RowText(platform::WindowHandle window, std::int32_t row);
 // One cell as stored; a zero cell without a TextBuffer or outside the row's 132 cells.
 ScreenCell CellAt(platform::WindowHandle window, std::int32_t column, std::int32_t row);
 
+// The cursor column that writing `bytes` from `column` reaches on a grid `width` columns wide,
+// wrapping as ScreenWrite does (a held-back lead byte aside).
+std::int32_t ColumnAfterWriting(std::string_view bytes, std::int32_t column, std::int32_t width);
+
 // The steps of ScreenWrite, on the window's text screen.
 // Writes a run of bytes that holds neither 13 nor 10, completing a held-back lead byte first.
 ErrorCode WriteRun(TextScreen& screen, std::string_view run);
 // Stores bytes at the cursor, classed by the character rule from the first; a lead byte without
-// its trail becomes a blank. The cursor does not move.
-void StoreBytes(TextScreen& screen, std::string_view bytes);
+// its trail becomes a blank, and the result tells that it did. The cursor does not move.
+bool StoreBytes(TextScreen& screen, std::string_view bytes);
 void AdvanceCursor(TextScreen& screen, std::int32_t n);
 void NewLine(TextScreen& screen);
 void ClearRows(TextScreen& screen, std::int32_t first, std::int32_t count);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "input/Caret.h"
 #include "screen/CellStore.h"
@@ -26,33 +27,32 @@ bool LeadAt(std::string_view bytes, std::size_t index) {
 
 }  // namespace
 
-void StoreBytes(TextScreen& screen, std::string_view bytes) {
+bool StoreBytes(TextScreen& screen, std::string_view bytes) {
   const ScreenState& state = screen.state;
   const std::int32_t column = state.cursorColumn;
   const std::size_t count =
       std::min(bytes.size(), static_cast<std::size_t>(std::max(kRowCells - column, 0)));
-  const std::int32_t attribute = state.attribute;
-  std::size_t i = 0;
-  for (; i + 1 < count; ++i) {
-    const auto at = column + static_cast<std::int32_t>(i);
-    const auto byte = static_cast<std::uint8_t>(bytes[i]);
-    if (Lead(bytes[i])) {
-      StoreCell(screen, at, byte, ByteClass::Lead, attribute);
-      StoreCell(screen, at + 1, static_cast<std::uint8_t>(bytes[i + 1]), ByteClass::Trail,
-                attribute);
-      ++i;
+  TextRow& row = screen.buffer->rows[static_cast<std::size_t>(state.cursorRow)];
+  const auto at = static_cast<std::size_t>(column);
+  std::memcpy(row.bytes.data() + at, bytes.data(), count);
+  std::fill_n(row.colors.begin() + at, count, static_cast<std::uint8_t>(state.foreground));
+  std::fill_n(row.attributes.begin() + at, count,
+              static_cast<std::uint8_t>(state.attribute & kAttributeBits));
+  std::uint8_t* classes = row.classes.data() + at;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!Lead(bytes[i])) {
+      classes[i] = static_cast<std::uint8_t>(ByteClass::Single);
+    } else if (i + 1 < count) {
+      classes[i] = static_cast<std::uint8_t>(ByteClass::Lead);
+      classes[++i] = static_cast<std::uint8_t>(ByteClass::Trail);
     } else {
-      StoreCell(screen, at, byte, ByteClass::Single, attribute);
+      // A lead byte without its trail would show half a character: the cell stays blank.
+      row.bytes[at + i] = kBlank;
+      classes[i] = static_cast<std::uint8_t>(ByteClass::Single);
+      return true;
     }
   }
-  if (i + 1 == count) {
-    const auto at = column + static_cast<std::int32_t>(i);
-    if (Lead(bytes[i])) {
-      StoreCell(screen, at, kBlank, ByteClass::Single, attribute);
-    } else {
-      StoreCell(screen, at, static_cast<std::uint8_t>(bytes[i]), ByteClass::Single, attribute);
-    }
-  }
+  return false;
 }
 
 ErrorCode WriteRun(TextScreen& screen, std::string_view run) {
@@ -89,9 +89,9 @@ ErrorCode WriteRun(TextScreen& screen, std::string_view run) {
 
   const auto count = static_cast<std::int32_t>(run.size());
   if (count == 0) return 0;
-  StoreBytes(screen, run);
+  const bool heldBack = StoreBytes(screen, run);
   ShowCells(screen, state.cursorRow, state.cursorColumn, count);
-  if (LeadAt(run, run.size() - 1)) {
+  if (heldBack) {
     // The lead byte waits in the blank cell behind the run for its trail byte.
     if (count > 1) AdvanceCursor(screen, count - 1);
     AdvanceCursor(screen, 1);
@@ -101,6 +101,24 @@ ErrorCode WriteRun(TextScreen& screen, std::string_view run) {
     AdvanceCursor(screen, count);
   }
   return 0;
+}
+
+std::int32_t ColumnAfterWriting(std::string_view bytes, std::int32_t column, std::int32_t width) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= bytes.size(); ++i) {
+    if (i < bytes.size() && bytes[i] != kCarriageReturn && bytes[i] != kLineFeed) continue;
+    std::string_view run = bytes.substr(start, i - start);
+    while (run.size() > static_cast<std::size_t>(width - column)) {
+      const auto room = static_cast<std::size_t>(width - column);
+      run.remove_prefix(LeadAt(run, room - 1) ? room - 1 : room);
+      column = 0;
+    }
+    column += static_cast<std::int32_t>(run.size());
+    if (column >= width) column = 0;
+    if (i < bytes.size()) column = 0;
+    start = i + 1;
+  }
+  return column;
 }
 
 ErrorCode ScreenWrite(platform::WindowHandle window, std::string_view bytes) {

@@ -1,8 +1,7 @@
 #include "platform/headless/HeadlessBackend.h"
 
 #include <algorithm>
-#include <optional>
-#include <vector>
+#include <cstring>
 
 namespace tavorix::platform {
 
@@ -198,9 +197,10 @@ FontHandle HeadlessBackend::CreateFont(Size cell) {
 }
 
 Size HeadlessBackend::CellOf(FontHandle font) const {
-  if (font > kSystemFont && font - kSystemFont <= fonts_.size())
+  if (font > kSystemFont && font - kSystemFont <= fonts_.size()) {
     return fonts_[font - kSystemFont - 1];
-  return {1, 1};
+  }
+  return systemCell_;
 }
 
 Size HeadlessBackend::TextExtent(FontHandle font, std::string_view bytes) {
@@ -258,24 +258,23 @@ void HeadlessBackend::CopyPixels(Canvas destination, Rect area, Canvas source, P
   PixelImage* target = Image(destination);
   const PixelImage* from = Pixels(source);
   if (target == nullptr || from == nullptr) return;
-  const Rect clipped = Clip(area, target->GetSize());
-  // The pixels are read before any is written, so that a copy within one image may overlap.
-  std::vector<std::optional<Pixel>> taken;
-  taken.reserve(static_cast<std::size_t>(clipped.Width()) *
-                static_cast<std::size_t>(clipped.Height()));
-  for (std::int32_t y = clipped.top; y < clipped.bottom; ++y) {
-    for (std::int32_t x = clipped.left; x < clipped.right; ++x) {
-      const std::int32_t sx = sourceOrigin.x + x - area.left;
-      const std::int32_t sy = sourceOrigin.y + y - area.top;
-      taken.push_back(from->Contains(sx, sy) ? std::optional<Pixel>(from->At(sx, sy))
-                                             : std::nullopt);
-    }
-  }
-  auto next = taken.begin();
-  for (std::int32_t y = clipped.top; y < clipped.bottom; ++y) {
-    for (std::int32_t x = clipped.left; x < clipped.right; ++x, ++next) {
-      if (*next) target->At(x, y) = **next;
-    }
+  // The part of the area whose pixels both images have.
+  const Point shift{sourceOrigin.x - area.left, sourceOrigin.y - area.top};
+  const Size fromSize = from->GetSize();
+  Rect clipped = Clip(area, target->GetSize());
+  clipped = Clip({clipped.left + shift.x, clipped.top + shift.y, clipped.right + shift.x,
+                  clipped.bottom + shift.y},
+                 fromSize);
+  clipped = {clipped.left - shift.x, clipped.top - shift.y, clipped.right - shift.x,
+             clipped.bottom - shift.y};
+  if (clipped.IsEmpty()) return;
+  const auto width = static_cast<std::size_t>(clipped.Width());
+  // Rows are copied in the order that keeps a copy within one image from overwriting its source.
+  const bool upwards = shift.y < 0;
+  for (std::int32_t i = 0; i < clipped.Height(); ++i) {
+    const std::int32_t y = upwards ? clipped.bottom - 1 - i : clipped.top + i;
+    std::memmove(target->Row(y) + clipped.left, from->Row(y + shift.y) + clipped.left + shift.x,
+                 width * sizeof(Pixel));
   }
 }
 
@@ -285,21 +284,16 @@ void HeadlessBackend::ScrollPixels(WindowHandle window, Rect area, std::int32_t 
   PixelImage* image = Image({Canvas::Kind::Window, window});
   if (image == nullptr) return;
   const Rect clipped = Clip(area, image->GetSize());
-  std::vector<Pixel> original;
-  original.reserve(static_cast<std::size_t>(clipped.Width()) *
-                   static_cast<std::size_t>(clipped.Height()));
-  for (std::int32_t y = clipped.top; y < clipped.bottom; ++y) {
-    for (std::int32_t x = clipped.left; x < clipped.right; ++x) original.push_back(image->At(x, y));
-  }
-  for (std::int32_t y = clipped.top; y < clipped.bottom; ++y) {
-    for (std::int32_t x = clipped.left; x < clipped.right; ++x) {
-      const std::int32_t sx = x - dx, sy = y - dy;
-      if (sx >= clipped.left && sx < clipped.right && sy >= clipped.top && sy < clipped.bottom) {
-        image->At(x, y) = original[static_cast<std::size_t>(sy - clipped.top) *
-                                       static_cast<std::size_t>(clipped.Width()) +
-                                   static_cast<std::size_t>(sx - clipped.left)];
-      }
-    }
+  // The pixels that land inside the area come from inside it.
+  const Rect landed{
+      std::max(clipped.left, clipped.left + dx), std::max(clipped.top, clipped.top + dy),
+      std::min(clipped.right, clipped.right + dx), std::min(clipped.bottom, clipped.bottom + dy)};
+  if (landed.IsEmpty()) return;
+  const auto width = static_cast<std::size_t>(landed.Width());
+  for (std::int32_t i = 0; i < landed.Height(); ++i) {
+    const std::int32_t y = dy > 0 ? landed.bottom - 1 - i : landed.top + i;
+    std::memmove(image->Row(y) + landed.left, image->Row(y - dy) + landed.left - dx,
+                 width * sizeof(Pixel));
   }
 }
 

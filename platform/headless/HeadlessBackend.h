@@ -71,6 +71,8 @@ class HeadlessBackend : public Backend {
   void AnswerMessageBoxes(std::initializer_list<MessageBoxResult> answers);
   // A fixed-pitch font whose character cell is `cell` pixels.
   FontHandle CreateFont(Size cell);
+  // The character cell of the system's fixed font (one pixel unless set).
+  void SetSystemFontCell(Size cell) { systemCell_ = cell; }
   void SetNearestColor(std::function<Rgb(Rgb)> nearest) { nearest_ = std::move(nearest); }
   void SetAllocationsFail(bool fail) { allocationsFail_ = fail; }
   void SetClipboardOpenFails(bool fail) { clipboardOpenFails_ = fail; }
@@ -136,6 +138,7 @@ class HeadlessBackend : public Backend {
   bool userLeft_ = false;
   std::map<WindowHandle, Window> windows_;
   std::map<SurfaceHandle, PixelImage> surfaces_;
+  Size systemCell_{1, 1};
   std::vector<Size> fonts_;  // cell sizes of the fonts after the system font
   CaretState caret_;
   std::optional<std::string> clipboardText_;

@@ -29,6 +29,8 @@ class PixelImage {
   }
   Pixel& At(std::int32_t x, std::int32_t y) { return pixels_[Index(x, y)]; }
   const Pixel& At(std::int32_t x, std::int32_t y) const { return pixels_[Index(x, y)]; }
+  Pixel* Row(std::int32_t y) { return pixels_.data() + Index(0, y); }
+  const Pixel* Row(std::int32_t y) const { return pixels_.data() + Index(0, y); }
 
   // A new size; the pixels that both sizes share keep what they show.
   void Resize(Size size) {

@@ -8,6 +8,7 @@
 #include "screen/ColorStatement.h"
 #include "screen/PrintStatement.h"
 #include "tests/screen/ScreenFixture.h"
+#include "tests/text/TextTestSupport.h"
 
 namespace tavorix {
 namespace {
@@ -26,17 +27,6 @@ class PrintFixture : public ScreenFixture {
     BeginPrint(0);
     for (const auto& [text, separator] : items) PrintItem(TextString(text), separator);
     EndPrint();
-  }
-  // The code that a statement raised, 0 when it raised nothing.
-  template <typename Statement>
-  ErrorCode Raised(Statement statement) {
-    try {
-      statement();
-    } catch (const RuntimeFault& fault) {
-      TheErrorState() = {};
-      return fault.code;
-    }
-    return 0;
   }
 };
 
@@ -163,15 +153,15 @@ TEST_F(PrintFixture, AnItemAndItsSeparatorReachTheScreenInOneWrite) {
 }
 
 TEST_F(PrintFixture, PrintFailures) {
-  EXPECT_EQ(Raised([&] { Print({{"x", 0}}); }), 0);
+  EXPECT_EQ(RaisedCode([&] { Print({{"x", 0}}); }), 0);
   Screen().buffer.reset();
-  EXPECT_EQ(Raised([&] { Print({{"x", 0}}); }), 27);
+  EXPECT_EQ(RaisedCode([&] { Print({{"x", 0}}); }), 27);
   ReleaseTextScreen(window);
-  EXPECT_EQ(Raised([&] { Print({{"x", 0}}); }), 27);
+  EXPECT_EQ(RaisedCode([&] { Print({{"x", 0}}); }), 27);
   SetMainWindow(0);
-  EXPECT_EQ(Raised([] { BeginPrint(0); }), 1000);
+  EXPECT_EQ(RaisedCode([] { BeginPrint(0); }), 1000);
   SetMainWindow(window + 1);
-  EXPECT_EQ(Raised([] { BeginPrint(0); }), 1000);
+  EXPECT_EQ(RaisedCode([] { BeginPrint(0); }), 1000);
 }
 
 struct ColorCase {
@@ -235,9 +225,10 @@ TEST_F(PrintFixture, ColourStatementChecksInOrderAndChangesNothingOnAnError) {
   for (const Case c : {Case{16, 0, 0, 0, 1, 5}, Case{7, 0, 0, 2, 9, 5}, Case{10, 16, 0, 0, 3, 5},
                        Case{10, 0, 0x8000 | 15, 0, 5, 5}, Case{99, 99, 99, 99, 0, 0}}) {
     const ScreenState before = State();
-    EXPECT_EQ(
-        Raised([&] { SetTextColor(0, c.foreground, c.background, c.third, c.attribute, c.mask); }),
-        c.raised)
+    EXPECT_EQ(RaisedCode([&] {
+                SetTextColor(0, c.foreground, c.background, c.third, c.attribute, c.mask);
+              }),
+              c.raised)
         << "mask " << c.mask;
     EXPECT_EQ(State().foreground, before.foreground);
     EXPECT_EQ(State().background, before.background);
@@ -249,10 +240,10 @@ TEST_F(PrintFixture, ColourStatementChecksInOrderAndChangesNothingOnAnError) {
   EXPECT_EQ(State().thirdColorValue, (platform::Rgb{0, 0, 255}));
 
   ReleaseTextScreen(window);
-  EXPECT_EQ(Raised([] { SetTextColor(0, 1, 0, 0, 0, 0); }), 0);  // mask 0 reads no state
-  EXPECT_EQ(Raised([] { SetTextColor(0, 1, 0, 0, 0, 1); }), 27);
+  EXPECT_EQ(RaisedCode([] { SetTextColor(0, 1, 0, 0, 0, 0); }), 0);  // mask 0 reads no state
+  EXPECT_EQ(RaisedCode([] { SetTextColor(0, 1, 0, 0, 0, 1); }), 27);
   SetMainWindow(0);
-  EXPECT_EQ(Raised([] { SetTextColor(0, 1, 0, 0, 0, 0); }), 1000);
+  EXPECT_EQ(RaisedCode([] { SetTextColor(0, 1, 0, 0, 0, 0); }), 1000);
 }
 
 }  // namespace

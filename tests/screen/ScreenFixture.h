@@ -1,5 +1,6 @@
-// A text screen in a headless window, as start-up makes it: state, TextBuffer and DrawingSurface;
-// and checks that read what the window shows.
+// A text screen in a headless window, as start-up makes it: state, copy menu, TextBuffer and
+// DrawingSurface, the window sized to show the whole grid; and checks that read what the window
+// shows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,17 +16,17 @@
 
 namespace tavorix {
 
-// The window procedure of the test window: the text screen comes and goes with the window; other
-// messages go to `extra` (when set) and then to the default processing.
+// The window procedure of the test window: the screen's messages go to their handlers, as the
+// main window's procedure routes them; the rest gets the default processing.
 std::intptr_t ScreenTestProcedure(platform::WindowHandle window, platform::MessageKind kind,
                                   std::uintptr_t wParam, std::intptr_t lParam);
-extern std::intptr_t (*screenTestRouting)(platform::WindowHandle, platform::MessageKind,
-                                          std::uintptr_t, std::intptr_t, bool& handled);
 
 class ScreenFixture : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The character cell of the display's fixed font.
+  virtual platform::Size FontCell() const { return {1, 1}; }
 
   platform::Platform& Platform() { return platform::ThePlatform(); }
   ScreenState& State() { return *FindScreenState(window); }
@@ -37,16 +38,16 @@ class ScreenFixture : public ::testing::Test {
   std::string ShownRow(std::int32_t row) const;
   const platform::Pixel& Shown(std::int32_t x, std::int32_t y) const;
   void SetColor(ColorIndex foreground, std::int32_t attribute);
-  // Every cell of the grid, as shown at its place in the window: its byte, and the colours that
-  // the cell's colour number and attribute give it (a normal blank shows the surface).
+  // Every cell of the grid in view, as shown at its place in the window: its byte, and the
+  // colours that the cell's colour number and attribute give it (a normal blank shows the
+  // surface).
   void ExpectWindowShowsModel();
 
   platform::HeadlessBackend* display = nullptr;
   platform::WindowHandle window = 0;
 };
 
-// Code page 932 bytes of あ, い and the full-width digit zero.
+// Code page 932 bytes of あ.
 inline constexpr std::string_view kA = "\x82\xa0";
-inline constexpr std::string_view kI = "\x82\xa2";
 
 }  // namespace tavorix

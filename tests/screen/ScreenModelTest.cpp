@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/Caret.h"
+#include "input/InputMethodLink.h"
 #include "screen/ScreenModel.h"
 #include "tests/screen/ScreenFixture.h"
 
@@ -227,6 +228,8 @@ TEST_F(ScreenModelTest, TheCaretHidesDuringAWriteAndStandsAtTheCursorAfterIt) {
   Platform().CreateCaret(window, {2, 1});
   Write("abc");
   EXPECT_FALSE(display->Caret().visible);  // not wanted: left alone
+  display->SetInputMethod(true);
+  OpenInputMethodLink();
   State().focus = 1;
   SetCaretWanted(window, true);
   Write("de");
@@ -237,6 +240,7 @@ TEST_F(ScreenModelTest, TheCaretHidesDuringAWriteAndStandsAtTheCursorAfterIt) {
   EXPECT_EQ(display->Caret().position, (platform::Point{10, 4}));
   SetCaretWanted(window, false);
   EXPECT_FALSE(display->Caret().visible);
+  CloseInputMethodLink();
 }
 
 TEST_F(ScreenModelTest, DrawingCallsDoNotGrowWithTheBytesOfARun) {

@@ -1,0 +1,173 @@
+#include "input/KeyBuffer.h"
+
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "runtime/Break.h"
+#include "runtime/Fault.h"
+#include "runtime/MainWindow.h"
+
+namespace tavorix {
+
+using platform::ThePlatform;
+using platform::WindowHandle;
+
+namespace {
+
+constexpr std::uint16_t kShiftDown = 0x0001;
+// How long an empty poll lets the thread sleep until a message arrives; the next pump takes it.
+constexpr int kIdlePollMs = 10;
+
+bool IsFull(const KeyBuffer& buffer) {
+  return static_cast<std::uint8_t>(buffer.writePosition + 1) == buffer.readPosition;
+}
+
+bool IsEmpty(const KeyBuffer& buffer) {
+  return buffer.readPosition == buffer.writePosition;
+}
+
+std::uint8_t TakeByte(KeyBuffer& buffer) {
+  return buffer.ring[buffer.readPosition++];
+}
+
+// The code an editing key queues, or nothing for keys that type no code.
+std::optional<std::uint8_t> EditingKeyCode(std::uint16_t virtualKey, bool shift) {
+  switch (virtualKey) {
+    case platform::kKeyHome: return shift ? kCodeClear : kCodeHome;
+    case platform::kKeyClear: return kCodeClear;
+    case platform::kKeyExecute: return kCodeEnter;
+    case platform::kKeyInsert: return kCodeInsert;
+    case platform::kKeyDelete: return kCodeDelete;
+    case platform::kKeyRight: return kCodeRight;
+    case platform::kKeyLeft: return kCodeLeft;
+    case platform::kKeyUp: return kCodeUp;
+    case platform::kKeyDown: return kCodeDown;
+    default: return std::nullopt;
+  }
+}
+
+// The key buffers of the open windows; only the main window has one in this system.
+std::vector<std::pair<WindowHandle, std::unique_ptr<KeyBuffer>>>& KeyBuffers() {
+  static std::vector<std::pair<WindowHandle, std::unique_ptr<KeyBuffer>>> buffers;
+  return buffers;
+}
+
+}  // namespace
+
+bool CreateKeyBuffer(WindowHandle window) {
+  try {
+    auto buffer = std::make_unique<KeyBuffer>();
+    ReleaseKeyBuffer(window);
+    KeyBuffers().emplace_back(window, std::move(buffer));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+void ReleaseKeyBuffer(WindowHandle window) {
+  std::erase_if(KeyBuffers(), [window](const auto& entry) { return entry.first == window; });
+}
+
+KeyBuffer* FindKeyBuffer(WindowHandle window) {
+  for (const auto& [owner, buffer] : KeyBuffers()) {
+    if (owner == window) return buffer.get();
+  }
+  return nullptr;
+}
+
+void HandleKeyDown(WindowHandle window, std::uint16_t virtualKey) {
+  KeyBuffer* buffer = FindKeyBuffer(window);
+  if (buffer == nullptr) return;
+  if (virtualKey == platform::kKeyShift) {
+    buffer->shiftFlag |= kShiftDown;
+    return;
+  }
+  if (auto code = EditingKeyCode(virtualKey, (buffer->shiftFlag & kShiftDown) != 0)) {
+    PutKeyByte(window, *code);
+  }
+}
+
+void HandleKeyUp(WindowHandle window, std::uint16_t virtualKey) {
+  KeyBuffer* buffer = FindKeyBuffer(window);
+  if (buffer != nullptr && virtualKey == platform::kKeyShift) buffer->shiftFlag &= ~kShiftDown;
+}
+
+void HandleCharacter(WindowHandle window, std::uintptr_t code) {
+  const auto byte = static_cast<std::uint8_t>(code & 0xFF);
+  if (byte == kCodeBreak) RaiseBreak();
+  PutKeyByte(window, byte);
+}
+
+void PutKeyByte(WindowHandle window, std::uint8_t byte) {
+  KeyBuffer* buffer = FindKeyBuffer(window);
+  if (buffer == nullptr) return;
+  if (IsFull(*buffer)) {
+    ThePlatform().Beep();
+    return;
+  }
+  buffer->ring[buffer->writePosition++] = byte;
+}
+
+void ClearKeyBuffer(WindowHandle window) {
+  if (KeyBuffer* buffer = FindKeyBuffer(window)) {
+    buffer->readPosition = 0;
+    buffer->writePosition = 0;
+  }
+}
+
+bool KeyBufferHasKeys(WindowHandle window) {
+  const KeyBuffer* buffer = FindKeyBuffer(window);
+  return buffer != nullptr && !IsEmpty(*buffer);
+}
+
+std::optional<std::uint8_t> WaitKey(WindowHandle window) {
+  platform::Platform& platform = ThePlatform();
+  if (!platform.IsWindow(window)) return std::nullopt;
+  while (!KeyBufferHasKeys(window)) {
+    platform::Message message;
+    if (!platform.GetMessage(message)) return std::nullopt;
+    platform.DispatchMessage(message);
+    if (!platform.IsWindow(window)) return std::nullopt;
+  }
+  const std::uint8_t byte = TakeByte(*FindKeyBuffer(window));
+  if (byte == kCodeBreak) HandleBreak();
+  return byte;
+}
+
+std::uint8_t TakeKey(WindowHandle window) {
+  if (!ThePlatform().IsWindow(window)) CommonEnd();
+  KeyBuffer* buffer = FindKeyBuffer(window);
+  if (buffer == nullptr || IsEmpty(*buffer)) return 0;
+  if (buffer->ring[buffer->readPosition] == kCodeBreak) {
+    HandleBreak();
+    ++buffer->readPosition;
+    return 0;
+  }
+  return TakeByte(*buffer);
+}
+
+TextString PollKey(int device) {
+  const WindowHandle window = LiveMainWindow();
+  if (window == 0) {
+    RaiseError(kNoMainWindow);
+    return TextString();
+  }
+  if (device != 0) {
+    RaiseError(1002);
+    return TextString();
+  }
+  if (!KeyBufferHasKeys(window)) {
+    ThePlatform().WaitMessage(kIdlePollMs);
+    return TextString();
+  }
+  std::uint8_t byte = TakeKey(window);
+  if (byte == kCodeDelete) byte = kCodeRubOut;
+  if (byte == 0) return TextString();
+  const char text = static_cast<char>(byte);
+  return TextString(std::string_view(&text, 1));
+}
+
+}  // namespace tavorix

@@ -1,0 +1,295 @@
+#include "input/LineEditor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <span>
+
+#include "input/Caret.h"
+#include "input/KeyBuffer.h"
+#include "input/LineLayout.h"
+#include "runtime/Break.h"
+#include "runtime/OptionTable.h"
+#include "runtime/Supervisor.h"
+#include "screen/ScreenModel.h"
+#include "screen/TextScreen.h"
+#include "text/CharacterRule.h"
+
+namespace tavorix {
+
+using platform::WindowHandle;
+
+namespace {
+
+constexpr std::uint8_t kSpace = 0x20;
+constexpr std::uint8_t kFirstCharacter = 0x20;
+
+struct EditState {
+  WindowHandle window = 0;
+  std::int32_t length = 0;
+  std::int32_t editPosition = 0;
+  GridCell cursor;  // the cell of the edit position
+  GridCell start;   // the cell of the line's first byte
+  std::int32_t columns = 0;
+  std::int32_t rows = 0;
+  bool insertMode = true;
+  LineBuffer* line = nullptr;
+  bool savedCaretFlag = false;
+  std::optional<std::uint8_t> heldLeadByte;
+  std::int32_t limit = 0;
+
+  LineLayout Layout() const {
+    return LineLayout(start, columns, std::span<const std::uint8_t>(line->data(), length));
+  }
+  std::uint8_t* Bytes() { return line->data(); }
+};
+
+enum class KeyOutcome { Editing, Finished };
+
+// The most the line may hold so that it stays within the rows it starts in (and, inside the
+// scrolling rows, scrolls them by at most one row).
+std::int32_t Room(const ScreenState& screen, GridCell start) {
+  const std::int32_t width = screen.columns;
+  const std::int32_t first = screen.scrollRegion.first;
+  const std::int32_t count = screen.scrollRegion.count;
+  if (start.row < first) return (first - start.row) * width - start.column - 1;
+  if (count != 0 && start.row < first + count) return count * width - start.column;
+  return (screen.rows - start.row) * width - start.column - 1;
+}
+
+// Where the screen's cursor stands, so that it is placed only where it is not already.
+class ScreenCursor {
+ public:
+  explicit ScreenCursor(GridCell at) : at_(at) {}
+  void MoveTo(WindowHandle window, GridCell cell) {
+    if (known_ && at_ == cell) return;
+    PlaceCursor(window, cell.column, cell.row);
+    at_ = cell;
+    known_ = true;
+  }
+  void MovedTo(GridCell cell) { at_ = cell; }
+  // After a write that failed, the cursor may stand anywhere.
+  void Forget() { known_ = false; }
+
+ private:
+  GridCell at_;
+  bool known_ = true;
+};
+
+// Writes the line from byte `first` on at the screen's cursor; false when the screen failed.
+bool RewriteFrom(EditState& state, std::int32_t first) {
+  const std::uint8_t* bytes = state.Bytes() + first;
+  const std::int32_t count = state.length - first;
+  if (count == 1) return PutScreenByte(state.window, *bytes);
+  return ScreenWrite(state.window, std::string_view(reinterpret_cast<const char*>(bytes),
+                                                    static_cast<std::size_t>(count))) == 0;
+}
+
+// Shows the line from byte `firstChanged` on, blanks what the line covered before (`oldExtent`
+// cells) and no longer covers, and puts the cursor at the edit position.
+void ShowChange(EditState& state, ScreenCursor& screen, std::int32_t firstChanged,
+                std::int32_t oldExtent) {
+  SetCaretWanted(state.window, false);
+  const std::int32_t extent = state.Layout().Extent();
+  if (firstChanged < state.length) {
+    screen.MoveTo(state.window, state.Layout().CellBefore(firstChanged));
+    const bool written = RewriteFrom(state, firstChanged);
+    // Writing past the last row scrolled the grid; the line moved up with it.
+    const GridCell end = state.Layout().CellAt(extent);
+    if (end.row >= state.rows) state.start.row -= end.row - state.rows + 1;
+    screen.MovedTo(state.Layout().CellAt(extent));
+    if (!written) screen.Forget();
+  }
+  const LineLayout layout = state.Layout();
+  if (oldExtent > extent) {
+    screen.MoveTo(state.window, layout.CellAt(extent));
+    BlankCells(state.window, oldExtent - extent);
+  }
+  state.cursor = layout.CellOf(state.editPosition);
+  screen.MoveTo(state.window, state.cursor);
+  SetCaretWanted(state.window, true);
+}
+
+void MoveEditPosition(EditState& state, ScreenCursor& screen, std::int32_t position) {
+  state.editPosition = position;
+  state.cursor = state.Layout().CellOf(position);
+  screen.MoveTo(state.window, state.cursor);
+}
+
+void RemoveBytes(EditState& state, std::int32_t at, std::int32_t count) {
+  std::memmove(state.Bytes() + at, state.Bytes() + at + count,
+               static_cast<std::size_t>(state.length - at - count));
+  state.length -= count;
+}
+
+// Inserts the character at the edit position; false when the line has no room for it.
+bool InsertCharacter(EditState& state, const std::uint8_t* bytes, std::int32_t size) {
+  if (state.length + size > state.limit) return false;
+  std::uint8_t* at = state.Bytes() + state.editPosition;
+  std::memmove(at + size, at, static_cast<std::size_t>(state.length - state.editPosition));
+  std::memcpy(at, bytes, static_cast<std::size_t>(size));
+  state.length += size;
+  return true;
+}
+
+// Overwrites the character at the edit position, keeping every character of the line whole;
+// false when the line has no room for it.
+bool OverwriteCharacter(EditState& state, const std::uint8_t* bytes, std::int32_t size) {
+  const LineLayout layout = state.Layout();
+  std::uint8_t* at = state.Bytes() + state.editPosition;
+  const std::int32_t under = layout.CharSizeAt(state.editPosition);
+  if (size == 1) {
+    at[0] = bytes[0];
+    if (under == 2) at[1] = kSpace;
+    return true;
+  }
+  if (under == 1 && state.editPosition + 1 == state.length) {
+    if (state.length + 1 > state.limit) return false;
+    ++state.length;
+  } else if (under == 1 && layout.CharSizeAt(state.editPosition + 1) == 2) {
+    at[2] = kSpace;
+  }
+  at[0] = bytes[0];
+  at[1] = bytes[1];
+  return true;
+}
+
+void EnterCharacter(EditState& state, ScreenCursor& screen, std::uint8_t byte) {
+  std::uint8_t character[2] = {byte, 0};
+  std::int32_t size = 1;
+  if (state.heldLeadByte) {
+    character[0] = *state.heldLeadByte;
+    character[1] = byte;
+    size = 2;
+    state.heldLeadByte.reset();
+  } else if (IsLeadByte(byte)) {
+    state.heldLeadByte = byte;
+    return;
+  }
+  const std::int32_t oldExtent = state.Layout().Extent();
+  const bool inserting = state.insertMode || state.editPosition == state.length;
+  const bool done = inserting ? InsertCharacter(state, character, size)
+                              : OverwriteCharacter(state, character, size);
+  if (!done) {
+    platform::ThePlatform().Beep();
+    return;
+  }
+  const std::int32_t changed = state.editPosition;
+  state.editPosition += size;
+  ShowChange(state, screen, changed, oldExtent);
+}
+
+void MoveRight(EditState& state, ScreenCursor& screen) {
+  if (state.editPosition >= state.length) return;
+  MoveEditPosition(state, screen,
+                   state.editPosition + state.Layout().CharSizeAt(state.editPosition));
+}
+
+void MoveLeft(EditState& state, ScreenCursor& screen) {
+  if (state.editPosition == 0) return;
+  MoveEditPosition(state, screen,
+                   state.editPosition - state.Layout().CharSizeBefore(state.editPosition));
+}
+
+void DeleteCharacter(EditState& state, ScreenCursor& screen) {
+  if (state.editPosition >= state.length) return;
+  const std::int32_t oldExtent = state.Layout().Extent();
+  RemoveBytes(state, state.editPosition, state.Layout().CharSizeAt(state.editPosition));
+  ShowChange(state, screen, state.editPosition, oldExtent);
+}
+
+void DeleteBackward(EditState& state, ScreenCursor& screen) {
+  if (state.editPosition == 0) return;
+  const std::int32_t oldExtent = state.Layout().Extent();
+  const std::int32_t size = state.Layout().CharSizeBefore(state.editPosition);
+  state.editPosition -= size;
+  RemoveBytes(state, state.editPosition, size);
+  ShowChange(state, screen, state.editPosition, oldExtent);
+}
+
+void EraseToEnd(EditState& state, ScreenCursor& screen) {
+  const std::int32_t oldExtent = state.Layout().Extent();
+  state.length = state.editPosition;
+  ShowChange(state, screen, state.length, oldExtent);
+}
+
+void ClearLine(EditState& state, ScreenCursor& screen) {
+  const std::int32_t oldExtent = state.Layout().Extent();
+  state.length = 0;
+  state.editPosition = 0;
+  ShowChange(state, screen, 0, oldExtent);
+}
+
+// Ends the line on the screen: the cursor behind its last byte, then a line break.
+void LeaveLine(EditState& state) {
+  const GridCell end = state.Layout().CellOf(state.length);
+  PlaceCursor(state.window, end.column, end.row);
+  ScreenWrite(state.window, "\r\n");
+}
+
+void FinishLine(EditState& state) {
+  SetCaretWanted(state.window, state.savedCaretFlag);
+  (*state.line)[static_cast<std::size_t>(state.length)] = 0;
+  LeaveLine(state);
+  ClearKeyBuffer(state.window);
+}
+
+KeyOutcome BreakLine(EditState& state) {
+  if (!TheSupervisor().breakEvent.enabled) {
+    FinishLine(state);
+    return KeyOutcome::Finished;
+  }
+  LeaveLine(state);
+  HandleBreak();
+  return KeyOutcome::Editing;
+}
+
+KeyOutcome ActOnKey(EditState& state, ScreenCursor& screen, std::uint8_t code) {
+  switch (code) {
+    case kCodeDelete: DeleteCharacter(state, screen); break;
+    case kCodeEraseToEnd: EraseToEnd(state, screen); break;
+    case kCodeBackspace: DeleteBackward(state, screen); break;
+    case kCodeHome: MoveEditPosition(state, screen, 0); break;
+    case kCodeClear:
+      if (TheOptionTable().Word(OptionTable::kClearLineKey) != 0) ClearLine(state, screen);
+      break;
+    case kCodeEnter: FinishLine(state); return KeyOutcome::Finished;
+    case kCodeInsert: state.insertMode = !state.insertMode; break;
+    case kCodeCancel: return BreakLine(state);
+    case kCodeRight: MoveRight(state, screen); break;
+    case kCodeLeft: MoveLeft(state, screen); break;
+    default:
+      if (code >= kFirstCharacter) EnterCharacter(state, screen, code);
+      break;
+  }
+  return KeyOutcome::Editing;
+}
+
+}  // namespace
+
+ReadLineResult ReadLine(WindowHandle window, LineBuffer& line, std::int32_t limit) {
+  std::optional<ScreenState> screen = ReadScreenState(window);
+  if (!screen) return {false, 27, 0};
+  EditState state;
+  state.window = window;
+  state.start = {screen->cursorColumn, screen->cursorRow};
+  state.cursor = state.start;
+  state.columns = screen->columns;
+  state.rows = screen->rows;
+  state.line = &line;
+  state.savedCaretFlag = screen->caretVisible != 0;
+  state.limit = std::min({limit, kLineLimit, Room(*screen, state.start)});
+  SetCaretWanted(window, true);
+  ScreenCursor cursor(state.start);
+  while (true) {
+    const std::optional<std::uint8_t> code = WaitKey(window);
+    if (!code) {
+      line[0] = 0;
+      SetCaretWanted(window, state.savedCaretFlag);
+      return {false, 0, 0};
+    }
+    if (ActOnKey(state, cursor, *code) == KeyOutcome::Finished) return {true, 0, state.length};
+  }
+}
+
+}  // namespace tavorix

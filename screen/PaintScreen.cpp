@@ -1,0 +1,64 @@
+#include "input/Caret.h"
+#include "screen/CellDrawing.h"
+#include "screen/ScreenRendering.h"
+#include "screen/TextScreen.h"
+
+namespace tavorix {
+
+void PaintScreen(platform::WindowHandle window) {
+  platform::Platform& platform = platform::ThePlatform();
+  const platform::PaintContext context = platform.BeginPaint(window);
+  if (TextScreen* screen = FindTextScreen(window)) {
+    ScreenState& state = screen->state;
+    const platform::Rect client = platform.GetClientRect(window);
+    // Without a surface the brush stands in for it, so no glyph painted before shows through.
+    if (screen->surface != 0) {
+      platform.CopyPixels(context.canvas, client,
+                          {platform::Canvas::Kind::Surface, screen->surface},
+                          {state.viewOrigin.column * state.cellSize.width,
+                           state.viewOrigin.row * state.cellSize.height});
+    } else {
+      platform.FillRect(context.canvas, client, screen->backgroundBrush);
+    }
+    for (std::int32_t row = state.viewOrigin.row; row < state.rows; ++row) {
+      DrawCellRuns(*screen, context.canvas, WindowGridOrigin(state), row, 0, state.columns);
+    }
+    if (state.focus != 0) RefreshCaret(window, true);
+    state.scrolled = false;
+  }
+  platform.EndPaint(window, context);
+}
+
+void RepaintScreen(platform::WindowHandle window) {
+  platform::Platform& platform = platform::ThePlatform();
+  platform.InvalidateRect(window, nullptr, true);
+  platform.UpdateWindow(window);
+}
+
+std::intptr_t HandleEraseBackground(platform::WindowHandle window, std::uintptr_t wParam,
+                                    std::intptr_t lParam) {
+  platform::Platform& platform = platform::ThePlatform();
+  const TextScreen* screen = FindTextScreen(window);
+  if (screen == nullptr) {
+    return platform.DefaultProcedure(window, platform::MessageKind::EraseBackground, wParam,
+                                     lParam);
+  }
+  platform.FillRect(platform.GetWindowCanvas(window), platform.GetUpdateRect(window),
+                    screen->backgroundBrush);
+  return 1;
+}
+
+std::intptr_t HandleSetFont(platform::WindowHandle window, platform::FontHandle font, bool redraw) {
+  TextScreen* screen = FindTextScreen(window);
+  if (screen == nullptr) return 0;
+  screen->font = font;
+  if (redraw) RepaintScreen(window);
+  return 0;
+}
+
+std::intptr_t HandleGetFont(platform::WindowHandle window) {
+  const TextScreen* screen = FindTextScreen(window);
+  return screen ? static_cast<std::intptr_t>(screen->font) : 0;
+}
+
+}  // namespace tavorix

@@ -1,0 +1,149 @@
+#include "input/LineInput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/input/InputTestWindow.h"
+#include "tests/text/TextTestSupport.h"
+
+namespace tavorix {
+namespace {
+
+using platform::NativeEvent;
+
+const std::string kManPrompt = Cp932Bytes("男性の名前を入力してください ： ");
+const std::string kTaro = Cp932Bytes("たろう");
+const std::string kHanako = Cp932Bytes("はなこ");
+const std::string kEnterAgain = Cp932Bytes("もう一度入力してください");
+
+class LineInputTest : public InputTestWindow {
+ protected:
+  void Input(const std::string& prompt, std::int16_t form = kPromptText) {
+    LineInput(0, TextString(prompt), form, {&name_});
+    EXPECT_TRUE(Script().Done());
+    ExpectWindowShowsRows();
+  }
+
+  TextString name_;
+};
+
+TEST_F(LineInputTest, NameIsEchoedBehindThePrompt) {
+  Script().Type(kTaro).Then([this] {
+    EXPECT_EQ(Row(0), kManPrompt + kTaro + std::string(42, ' '));
+    ExpectCaretAt({38, 0});
+  });
+  Script().Type("\r");
+  Input(kManPrompt);
+  EXPECT_EQ(name_.View(), kTaro);
+  EXPECT_EQ(Cursor(), (GridCell{0, 1}));
+  EXPECT_FALSE(backend_->Caret().visible);
+}
+
+TEST_F(LineInputTest, EmptyLineGivesTheEmptyText) {
+  name_ = TextString("old");
+  Script().Type("   \r");
+  Input(kManPrompt);
+  EXPECT_TRUE(name_.Empty());
+  EXPECT_EQ(Row(1), std::string(80, ' '));
+}
+
+TEST_F(LineInputTest, LineWithMoreFieldsIsAskedForAgain) {
+  Script().Type(kTaro + "," + kHanako + "\r").Type("  " + kHanako + " \r");
+  Input(kManPrompt);
+  EXPECT_EQ(name_.View(), kHanako);
+  EXPECT_EQ(Row(0).substr(0, 45), kManPrompt + kTaro + "," + kHanako);
+  EXPECT_EQ(Row(1).substr(0, 25), kEnterAgain + " ");
+  EXPECT_EQ(Row(2).substr(0, 41), kManPrompt + "  " + kHanako + " ");
+  EXPECT_EQ(Cursor(), (GridCell{0, 3}));
+}
+
+TEST_F(LineInputTest, FieldsGoToTheTargetsInOrder) {
+  TextString second;
+  Script().Type("\"a,b\" : c \r");
+  LineInput(0, TextString(), kPromptNone, {&name_, &second});
+  EXPECT_EQ(name_.View(), "a,b");
+  EXPECT_EQ(second.View(), "c");
+}
+
+struct PromptCase {
+  const char* name;
+  std::int16_t form;
+  std::string shown;
+};
+
+class PromptFormTest : public LineInputTest, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(PromptFormTest, WritesThePromptOfItsForm) {
+  Script().Type("x\r");
+  Input("Name", GetParam().form);
+  EXPECT_EQ(Row(0).substr(0, GetParam().shown.size() + 2), GetParam().shown + "x ");
+  EXPECT_EQ(name_.View(), "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PromptFormTest,
+    ::testing::Values(PromptCase{"NoPrompt", kPromptNone, "? "},
+                      PromptCase{"PromptAlone", kPromptText, "Name"},
+                      PromptCase{"PromptAndQuestion", kPromptQuestion, "Name? "}),
+    [](const ::testing::TestParamInfo<PromptCase>& info) { return info.param.name; });
+
+TEST_F(LineInputTest, LongPromptIsCutTo255Bytes) {
+  Script().Type("x\r");
+  Input(std::string(300, 'p'));
+  EXPECT_EQ(Row(3).substr(0, 17), std::string(15, 'p') + "x ");
+  EXPECT_EQ(std::string(TheLineInputRequest().prompt.data()), std::string(255, 'p'));
+}
+
+TEST_F(LineInputTest, LongPromptKeepsItsLastCharacterWhole) {
+  Script().Type("x\r");
+  Input(std::string(254, 'p') + Cp932Bytes("あ"));
+  EXPECT_EQ(std::string(TheLineInputRequest().prompt.data()), std::string(254, 'p'));
+  EXPECT_EQ(Row(3).substr(0, 16), std::string(14, 'p') + "x ");
+}
+
+TEST_F(LineInputTest, ClosingTheWindowEndsTheProgramQuietly) {
+  name_ = TextString("old");
+  Script().Type(kTaro).Add(NativeEvent::Close());
+  EXPECT_THROW(LineInput(0, TextString(kManPrompt), kPromptText, {&name_}), ProgramEnd);
+  EXPECT_EQ(name_.View(), "old");
+  EXPECT_EQ(TheErrorState().code, 0);
+  EXPECT_TRUE(backend_->MessageBoxes().empty());
+}
+
+TEST_F(LineInputTest, QuitMessageEndsTheProgramQuietly) {
+  platform::ThePlatform().PostQuitMessage(0);
+  EXPECT_THROW(LineInput(0, TextString(kManPrompt), kPromptText, {&name_}), ProgramEnd);
+  EXPECT_EQ(TheErrorState().code, 0);
+}
+
+TEST_F(LineInputTest, TargetErrorsComeBeforeAnythingIsShown) {
+  SetMainWindow(0);
+  EXPECT_EQ(RaisedCode([this] { LineInput(0, TextString("p"), kPromptText, {&name_}); }), 1000);
+  SetMainWindow(window_);
+  EXPECT_EQ(RaisedCode([this] { LineInput(1, TextString("p"), kPromptText, {&name_}); }), 1002);
+  FindScreenState(window_)->scaleMode = 1;
+  EXPECT_EQ(RaisedCode([this] { LineInput(0, TextString("p"), kPromptText, {&name_}); }), 1006);
+  ReleaseTextScreen(window_);
+  EXPECT_EQ(RaisedCode([this] { LineInput(0, TextString("p"), kPromptText, {&name_}); }), 1002);
+  platform::ThePlatform().DestroyWindow(window_);
+  EXPECT_EQ(RaisedCode([this] { LineInput(0, TextString("p"), kPromptText, {&name_}); }), 1000);
+}
+
+TEST_F(LineInputTest, ScrolledGridIsRepaintedFirst) {
+  Script().Then([] { EXPECT_EQ(inputWindowPaints, 0); }).Type("\r");
+  Input("p");
+  PlaceCursor(window_, 0, 23);
+  Write("\n");
+  ASSERT_TRUE(FindScreenState(window_)->scrolled);
+  Script()
+      .Then([this] {
+        EXPECT_EQ(inputWindowPaints, 1);
+        EXPECT_FALSE(FindScreenState(window_)->scrolled);
+      })
+      .Type("\r");
+  Input("p");
+}
+
+}  // namespace
+}  // namespace tavorix
