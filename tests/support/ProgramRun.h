@@ -80,7 +80,7 @@ class ProgramRun : public ::testing::Test {
     return display_->lastPixels->At(column, row);
   }
   // The title that every message box of the run carries.
-  std::string BoxTitle() const { return TheStartupState().moduleName + ".EXE"; }
+  std::string BoxTitle() const { return MessageBoxTitle(); }
 
  private:
   RecordingDisplay* display_ = nullptr;
