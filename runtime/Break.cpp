@@ -1,16 +1,10 @@
 #include "runtime/Break.h"
 
+#include "runtime/ErrorReport.h"
 #include "runtime/Fault.h"
 #include "runtime/Supervisor.h"
 
 namespace tavorix {
-
-namespace {
-
-// Shows the interruption on the screen and waits for a key before the program ends.
-void ShowBreakReport() {}
-
-}  // namespace
 
 void RaiseBreak() {
   BreakEvent& event = TheSupervisor().breakEvent;
@@ -19,7 +13,7 @@ void RaiseBreak() {
 
 void HandleBreak() {
   if (!TheSupervisor().breakEvent.enabled) return;
-  ShowBreakReport();
+  PauseForKey(true);
   CommonEnd();
 }
 

@@ -48,9 +48,8 @@ void ShowSystemAlert(AlertTable table, int kind) {
   platform::Platform& platform = platform::ThePlatform();
   platform::WindowHandle owner = table == AlertTable::A ? MainWindow() : ActiveWindow();
   if (!platform.IsWindow(owner)) owner = 0;
-  platform.MessageBox({owner, TheStartupState().moduleName + ".EXE",
-                       std::string(SystemAlertText(table, kind)), platform::MessageIcon::Stop,
-                       platform::MessageButtons::Ok});
+  platform.MessageBox({owner, MessageBoxTitle(), std::string(SystemAlertText(table, kind)),
+                       platform::MessageIcon::Stop, platform::MessageButtons::Ok});
 }
 
 }  // namespace tavorix

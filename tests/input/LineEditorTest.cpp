@@ -251,9 +251,12 @@ TEST_F(LineEditorTest, ConversionWindowIsPlacedBeforeTheCaretShows) {
 }
 
 TEST_F(LineEditorTest, CtrlXBreaksBehindTheLine) {
-  Script().Type("abc").Press(platform::kKeyHome).Type("\x18");
+  Script().Type("abc").Press(platform::kKeyHome).Type("\x18").Type("k");  // k ends the pause
   EXPECT_THROW(Read({0, 4}), ProgramEnd);
-  EXPECT_EQ(Cursor(), (GridCell{0, 5}));
+  // The line ends behind its last byte; the break report starts on the row below.
+  EXPECT_EQ(Row(4).substr(0, 4), "abc ");
+  EXPECT_EQ(Row(5), std::string(kColumns, ' '));
+  EXPECT_EQ(Row(6).substr(0, 12), Cp932Bytes("中断しました"));
 }
 
 TEST_F(LineEditorTest, CtrlXFinishesTheLineWithoutBreak) {

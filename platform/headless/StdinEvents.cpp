@@ -1,0 +1,103 @@
+#include "platform/headless/StdinEvents.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <utility>
+
+#include "platform/LocaleText.h"
+
+namespace tavorix::platform {
+
+namespace {
+
+constexpr char kLineFeed = '\n';
+constexpr char kCarriageReturn = '\r';
+constexpr std::uint8_t kEnter = 0x0D;
+
+}  // namespace
+
+StdinEvents::StdinEvents(int descriptor, std::function<void()> beep)
+    : descriptor_(descriptor), beep_(std::move(beep)) {}
+
+std::optional<NativeEvent> StdinEvents::Wait(int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (!pending_.empty() || TakeCharacter()) return Poll();
+    if (endOfInput_) {
+      if (closed_) return std::nullopt;
+      closed_ = true;
+      return NativeEvent::Close();
+    }
+    int left = -1;
+    if (timeoutMs >= 0) {
+      // Rounded up, so that the wait sleeps to the deadline instead of spinning through its end.
+      const auto remaining =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      left = remaining > 0 ? static_cast<int>(remaining) : 0;
+    }
+    if (!Fill(left) && !endOfInput_ && timeoutMs >= 0 && Clock::now() >= deadline) {
+      return std::nullopt;
+    }
+  }
+}
+
+std::optional<NativeEvent> StdinEvents::Poll() {
+  if (pending_.empty()) return std::nullopt;
+  const NativeEvent event = pending_.front();
+  pending_.pop_front();
+  return event;
+}
+
+bool StdinEvents::Fill(int timeoutMs) {
+  if (endOfInput_) return false;
+  pollfd watch{descriptor_, POLLIN, 0};
+  const int ready = ::poll(&watch, 1, timeoutMs);
+  if (ready < 0 && errno == EINTR) return false;
+  if (ready == 0) return false;
+  char buffer[4096];
+  const ssize_t count = ready < 0 ? -1 : ::read(descriptor_, buffer, sizeof buffer);
+  if (count < 0 && errno == EINTR) return false;
+  if (count <= 0) {
+    endOfInput_ = true;
+    return false;
+  }
+  input_.append(buffer, static_cast<std::size_t>(count));
+  return true;
+}
+
+bool StdinEvents::TakeCharacter() {
+  while (!input_.empty()) {
+    const char first = input_.front();
+    if (first == kLineFeed || first == kCarriageReturn) {
+      const bool sameEnter = first == kLineFeed && afterCarriageReturn_;
+      afterCarriageReturn_ = first == kCarriageReturn;
+      input_.erase(0, 1);
+      if (sameEnter) continue;
+      pending_.push_back(NativeEvent::Char(kEnter));
+      return true;
+    }
+    afterCarriageReturn_ = false;
+    const std::optional<std::size_t> length = LocaleCharacterLength(input_);
+    const bool incomplete = length && *length == 0;
+    if (incomplete && !endOfInput_) return false;  // the rest has not come yet
+    // An invalid byte is skipped alone; a character cut off by the end of input goes whole.
+    const std::size_t take = !length ? 1 : incomplete ? input_.size() : *length;
+    const std::optional<std::string> bytes =
+        length && !incomplete ? LocaleCharacterToCp932(input_.substr(0, take)) : std::nullopt;
+    input_.erase(0, take);
+    if (!bytes || bytes->empty()) {
+      if (beep_) beep_();
+      continue;
+    }
+    for (const char byte : *bytes)
+      pending_.push_back(NativeEvent::Char(static_cast<std::uint8_t>(byte)));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace tavorix::platform

@@ -1,0 +1,146 @@
+#include "runtime/ErrorReport.h"
+
+#include <string>
+
+#include "input/Caret.h"
+#include "input/KeyBuffer.h"
+#include "platform/Platform.h"
+#include "runtime/ErrorHelp.h"
+#include "runtime/ErrorText.h"
+#include "runtime/MainWindow.h"
+#include "runtime/ReportText.h"
+#include "runtime/StartupState.h"
+#include "runtime/Supervisor.h"
+#include "screen/ScreenModel.h"
+
+namespace tavorix {
+
+namespace {
+
+using platform::WindowHandle;
+
+constexpr char kReportLine[] = "\r\n%s [%u\x8Ds]:\x83G\x83\x89\x81[[%d]";  // ...行]:エラー[...]
+constexpr char kPausePrompt[] =
+    "\r\n\x94"
+    "C\x88\xD3\x82\xCC\x83L\x81[\x82\xF0\x89\x9F\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3"
+    "\x82\xA2";  // 任意のキーを押してください
+constexpr char kBroken[] =
+    "\r\n\x92\x86\x92"
+    "f\x82\xB5\x82\xDC\x82\xB5\x82\xBD";  // 中断しました
+constexpr char kBreakReport[] = "%s %s[%u\x8Ds] %s";
+constexpr char kBoxReport[] = "%s\n%s";
+
+constexpr std::size_t kScreenTextBuffer = 260;  // begins with a line break
+constexpr std::size_t kBoxTextBuffer = 256;
+
+// Set while the pause waits; a double-click clears it.
+bool pauseWaiting = false;
+
+std::string_view NameOf(const ModuleRecord* module) {
+  return module != nullptr ? module->Name() : std::string_view();
+}
+
+// The main window when it is a live window that works in character cells; 0 otherwise. The main
+// form has no controls, so its form list never holds more than itself.
+WindowHandle ScreenWindow() {
+  const WindowHandle window = MainWindow();
+  if (window == 0 || !platform::ThePlatform().IsWindow(window)) return 0;
+  const ScreenState* state = FindScreenState(window);
+  return state != nullptr && state->scaleMode == 0 ? window : 0;
+}
+
+// The owner of the system's message boxes: the window most recently activated, while it lives.
+WindowHandle BoxOwner() {
+  const WindowHandle active = ActiveWindow();
+  return platform::ThePlatform().IsWindow(active) ? active : 0;
+}
+
+// The explanation of the code, when the error-text library has one.
+std::string ErrorExplanation(ErrorCode code, std::size_t size) {
+  std::string buffer(size, '\0');
+  if (!FetchErrorText(code, buffer.data(), static_cast<std::uint16_t>(size))) return {};
+  buffer.resize(buffer.find('\0'));
+  return buffer;
+}
+
+void ShowReportBox(const std::string& text, platform::MessageButtons buttons) {
+  platform::MessageBoxRequest request;
+  request.owner = BoxOwner();
+  request.title = MessageBoxTitle();
+  request.text = text;
+  request.icon = platform::MessageIcon::Exclamation;
+  request.buttons = buttons;
+  platform::ThePlatform().MessageBox(request);
+}
+
+// The wait of the pause: messages are served until a key is queued or a double-click ends it.
+void WaitForAcknowledgement(WindowHandle window, bool breakPause) {
+  platform::Platform& platform = platform::ThePlatform();
+  pauseWaiting = true;
+  while (!KeyBufferHasKeys(window) && pauseWaiting) {
+    platform::Message message;
+    if (!platform.GetMessage(message)) CommonEnd();
+    if (!breakPause && platform.IsKeyDown(platform::kKeyF1)) {
+      ShowErrorHelp(true, ActiveWindow());
+      continue;
+    }
+    platform.DispatchMessage(message);
+    if (MainWindow() == 0) CommonEnd();
+  }
+  pauseWaiting = false;
+}
+
+}  // namespace
+
+void ReportRuntimeError(const ModuleRecord* module, ErrorCode code, std::uint16_t line) {
+  const std::string report =
+      FormatReport(kReportLine, {NameOf(module), std::to_string(line), std::to_string(code)});
+  if (const WindowHandle window = ScreenWindow()) {
+    ScreenWrite(window, report);
+    const std::string explanation = ErrorExplanation(code, kScreenTextBuffer - 2);
+    if (!explanation.empty()) ScreenWrite(window, "\r\n" + explanation);
+    PauseForKey(false);
+    return;
+  }
+  const std::string explanation = ErrorExplanation(code, kBoxTextBuffer);
+  ShowReportBox(explanation.empty() ? report : FormatReport(kBoxReport, {report, explanation}),
+                platform::MessageButtons::OkHelp);
+}
+
+void PauseForKey(bool breakPause) {
+  const StatementSupervisor& supervisor = TheSupervisor();
+  const std::string text =
+      breakPause
+          ? FormatReport(kBreakReport, {kBroken, NameOf(supervisor.currentModule),
+                                        std::to_string(supervisor.statementLine), kPausePrompt})
+          : std::string(kPausePrompt);
+  const WindowHandle window = ScreenWindow();
+  if (window == 0) {
+    ShowReportBox(text, platform::MessageButtons::Ok);
+    return;
+  }
+  platform::Platform& platform = platform::ThePlatform();
+  const bool wasDisabled = !platform.IsEnabled(window);
+  if (wasDisabled) {
+    platform.EnableWindow(window, true);
+    platform.SetFocus(window);
+  }
+  ScreenWrite(window, text);
+  ClearKeyBuffer(window);
+  platform.InvalidateRect(window, nullptr, false);
+  platform.UpdateWindow(window);
+  const bool caretWanted = FindScreenState(window)->caretVisible != 0;
+  if (FindScreenState(window)->focus != 0) SetCaretWanted(window, true);
+  WaitForAcknowledgement(window, breakPause);
+  if (wasDisabled) platform.EnableWindow(window, false);
+  if (FindScreenState(window)->focus != 0) SetCaretWanted(window, caretWanted);
+  ClearKeyBuffer(window);
+  ScreenWrite(window, "\r\n");
+  ShowErrorHelp(false, ActiveWindow());
+}
+
+void EndPauseWait() {
+  pauseWaiting = false;
+}
+
+}  // namespace tavorix

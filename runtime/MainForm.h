@@ -1,0 +1,59 @@
+// The main form: the program's one window of class "Q7R2CLASS", its per-window record, and its
+// window procedure, which hands most messages to the part of the system that owns them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace tavorix {
+
+inline constexpr char kMainClassName[] = "Q7R2CLASS";
+inline constexpr char kMainFormName[] = "MainForm";
+inline constexpr std::uint32_t kMainFormStyle =
+    platform::kStyleOverlappedWindow | platform::kStyleVScroll | platform::kStyleHScroll;
+
+enum class CopyFormat : std::uint8_t { Text };
+
+// One form of a window; the main form lists only itself.
+struct FormEntry {
+  std::uint16_t kind = 0;
+  std::uint32_t style = 0;
+  std::string name;
+};
+
+// What the main form keeps beside its text screen and key buffer (which their own parts hold for
+// the window and this record releases with it).
+struct WindowRecord {
+  CopyFormat copyFormat = CopyFormat::Text;
+  std::vector<FormEntry> forms;
+};
+
+WindowRecord* FindWindowRecord(platform::WindowHandle window);
+
+// How the creation of the main form failed; only the kind is read (3: the window was not made).
+struct CreationFailure {
+  std::uint32_t set = 0;
+  std::uint32_t detail = 0;
+  std::uint16_t kind = 0;
+  std::uint32_t extra = 0;
+};
+
+// The alert of table A that tells a failed creation of that kind.
+int CreationFailureAlert(std::uint16_t kind);
+
+bool RegisterMainClass();
+// Creates the main form, moves it to 0,0 at the size that shows the whole grid, adds the copy
+// menu and makes it the MainWindow. 0 on failure, with the failure recorded.
+platform::WindowHandle CreateMainForm(CreationFailure& failure);
+// Shows the main form in the start-up show state (hidden when the options say so) and paints it.
+void ShowMainForm(platform::WindowHandle window, platform::ShowState show);
+
+// The class's window procedure, exported from the executable under its published name.
+std::intptr_t MainWindowProc(platform::WindowHandle window, platform::MessageKind kind,
+                             std::uintptr_t wParam,
+                             std::intptr_t lParam) __asm__("\"$QvMainWndProc\"");
+
+}  // namespace tavorix

@@ -1,0 +1,141 @@
+// The routing table of the main form: each message goes to the part that owns the behaviour;
+// every message not listed gets the default processing.
+#include <new>
+
+#include "input/Caret.h"
+#include "input/KeyBuffer.h"
+#include "platform/Platform.h"
+#include "runtime/ErrorHelp.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/MainForm.h"
+#include "runtime/MainWindow.h"
+#include "runtime/SystemAlert.h"
+#include "screen/ScreenRendering.h"
+#include "screen/TextScreen.h"
+
+namespace tavorix {
+
+using platform::MessageKind;
+using platform::WindowHandle;
+
+namespace {
+
+std::intptr_t Default(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
+                      std::intptr_t lParam) {
+  return platform::ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
+}
+
+// The record and the window's text screen and key buffer; -1 refuses the creation.
+std::intptr_t HandleCreate(WindowHandle window) {
+  auto* record = new (std::nothrow) WindowRecord;
+  if (record == nullptr) return -1;
+  if (!CreateScreenState(window)) {
+    delete record;
+    return -1;
+  }
+  if (!CreateKeyBuffer(window)) {
+    ReleaseTextScreen(window);
+    delete record;
+    return -1;
+  }
+  platform::ThePlatform().SetUserData(window, record);
+  return 0;
+}
+
+std::intptr_t HandleDestroy(WindowHandle window) {
+  platform::Platform& platform = platform::ThePlatform();
+  ShowErrorHelp(false, ActiveWindow());
+  ReleaseTextScreen(window);
+  ReleaseKeyBuffer(window);
+  if (window == MainWindow()) {
+    SetMainWindow(0);
+    platform.PostQuitMessage(0);
+  }
+  delete FindWindowRecord(window);
+  platform.SetUserData(window, nullptr);
+  return 0;
+}
+
+// The user may not make the window larger than the size that shows the whole grid.
+std::intptr_t HandleGetMinMaxInfo(WindowHandle window, std::uintptr_t wParam,
+                                  std::intptr_t lParam) {
+  const ScreenState* state = FindScreenState(window);
+  if (state == nullptr) return Default(window, MessageKind::GetMinMaxInfo, wParam, lParam);
+  auto* info = reinterpret_cast<platform::MinMaxInfo*>(lParam);
+  info->maxTrackSize = {state->fullWindowRect.Width(), state->fullWindowRect.Height()};
+  return 0;
+}
+
+std::intptr_t HandleActivate(WindowHandle window, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (wParam != 0) {
+    SetActiveWindow(window);
+    platform::ThePlatform().SetFocus(window);
+  }
+  return Default(window, MessageKind::Activate, wParam, lParam);
+}
+
+std::intptr_t HandleScrollMessage(WindowHandle window, platform::ScrollBar bar,
+                                  std::uintptr_t wParam) {
+  return HandleScroll(window, bar, static_cast<platform::ScrollRequest>(platform::LowWord(wParam)),
+                      static_cast<std::int16_t>(platform::HighWord(wParam)));
+}
+
+}  // namespace
+
+std::intptr_t MainWindowProc(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
+                             std::intptr_t lParam) {
+  platform::Platform& platform = platform::ThePlatform();
+  switch (kind) {
+    case MessageKind::Create: return HandleCreate(window);
+    case MessageKind::Destroy: return HandleDestroy(window);
+    case MessageKind::QueryEndSession: return 1;
+    case MessageKind::Size:
+      return HandleSize(window, static_cast<platform::SizeKind>(wParam),
+                        platform::LowWord(static_cast<std::uintptr_t>(lParam)),
+                        platform::HighWord(static_cast<std::uintptr_t>(lParam)));
+    case MessageKind::GetMinMaxInfo: return HandleGetMinMaxInfo(window, wParam, lParam);
+    case MessageKind::Activate: return HandleActivate(window, wParam, lParam);
+    case MessageKind::SetFocus: HandleFocusGained(window); return 0;
+    case MessageKind::KillFocus: HandleFocusLost(window); return 0;
+    case MessageKind::Paint:
+      if (!platform.IsMinimized(window)) PaintScreen(window);
+      return 0;
+    case MessageKind::EraseBackground: return HandleEraseBackground(window, wParam, lParam);
+    case MessageKind::SetFont:
+      return HandleSetFont(window, static_cast<platform::FontHandle>(wParam), lParam != 0);
+    case MessageKind::GetFont: return HandleGetFont(window);
+    case MessageKind::HScroll:
+      return HandleScrollMessage(window, platform::ScrollBar::Horizontal, wParam);
+    case MessageKind::VScroll:
+      return HandleScrollMessage(window, platform::ScrollBar::Vertical, wParam);
+    case MessageKind::Copy: return HandleCopy(window);
+    case MessageKind::SysCommand: return HandleSysCommand(window, wParam, lParam);
+    case MessageKind::KeyDown: HandleKeyDown(window, static_cast<std::uint16_t>(wParam)); return 0;
+    case MessageKind::KeyUp: HandleKeyUp(window, static_cast<std::uint16_t>(wParam)); return 0;
+    case MessageKind::Character: HandleCharacter(window, wParam); return 0;
+    case MessageKind::SysKeyDown:
+      if (wParam != platform::kKeyF10) return Default(window, kind, wParam, lParam);
+      HandleKeyDown(window, platform::kKeyF10);
+      return 0;
+    case MessageKind::Help: ShowErrorHelp(true, ActiveWindow()); return 0;
+    case MessageKind::Compacting: ShowSystemAlert(AlertTable::A, 2); return 0;
+    case MessageKind::LButtonDown: platform.SetFocus(window); return 0;
+    case MessageKind::LButtonDoubleClick:
+    case MessageKind::RButtonDoubleClick: EndPauseWait(); return 0;
+    case MessageKind::MouseMove:  // the platform keeps the arrow cursor over every window
+    case MessageKind::RButtonDown:
+    case MessageKind::LButtonUp:
+    case MessageKind::RButtonUp:
+    case MessageKind::Cut:
+    case MessageKind::Paste:
+    case MessageKind::Clear:
+    case MessageKind::Undo:
+    case MessageKind::Command:
+    case MessageKind::InitMenuPopup:
+    case MessageKind::SettingChange:
+    case MessageKind::DeviceModeChange: return 0;
+    default: return Default(window, kind, wParam, lParam);
+  }
+}
+
+}  // namespace tavorix

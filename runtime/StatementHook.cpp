@@ -1,0 +1,30 @@
+#include "runtime/StatementHook.h"
+
+#include "platform/Platform.h"
+#include "runtime/Break.h"
+#include "runtime/Fault.h"
+
+namespace tavorix {
+
+void PumpAtStatement() {
+  StatementSupervisor& supervisor = TheSupervisor();
+  supervisor.statementCounter = supervisor.pumpInterval;
+  if (!PumpMessages()) CommonEnd();
+  BreakEvent& event = supervisor.breakEvent;
+  if (event.enabled && event.pending) {
+    event.pending = false;
+    HandleBreak();
+  }
+}
+
+bool PumpMessages() {
+  platform::Platform& platform = platform::ThePlatform();
+  platform::Message message;
+  while (platform.PeekMessage(message, true)) {
+    if (message.kind == platform::MessageKind::Quit) return false;
+    platform.DispatchMessage(message);
+  }
+  return true;
+}
+
+}  // namespace tavorix

@@ -1,0 +1,180 @@
+// Pipe runs: standard input typed one character per wait, message boxes on standard error, the
+// screen kept as text; and the choice of the backend at start-up.
+#include "platform/headless/PipeBackend.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/BackendChoice.h"
+#include "platform/headless/StdinEvents.h"
+
+namespace tavorix::platform {
+namespace {
+
+// A pipe whose write end the test feeds.
+class InputPipe {
+ public:
+  InputPipe() { EXPECT_EQ(::pipe(ends_), 0); }
+  ~InputPipe() {
+    ::close(ends_[0]);
+    CloseWriting();
+  }
+  int ReadEnd() const { return ends_[0]; }
+  void Write(const std::string& bytes) {
+    ASSERT_EQ(::write(ends_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void CloseWriting() {
+    if (ends_[1] >= 0) ::close(ends_[1]);
+    ends_[1] = -1;
+  }
+
+ private:
+  int ends_[2] = {-1, -1};
+};
+
+class StdinEventsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr); }
+  void TearDown() override { std::setlocale(LC_ALL, "C"); }
+
+  // The bytes of the character events up to the close, one string per wait.
+  std::vector<std::string> TypedPerWait(StdinEvents& events) {
+    std::vector<std::string> waits;
+    for (int guard = 0; guard < 100; ++guard) {
+      std::optional<NativeEvent> event = events.Wait(1000);
+      if (!event || event->kind == NativeEvent::Kind::Close) break;
+      std::string typed(1, static_cast<char>(event->code));
+      while (std::optional<NativeEvent> more = events.Poll())
+        typed += static_cast<char>(more->code);
+      waits.push_back(typed);
+    }
+    return waits;
+  }
+
+  InputPipe input;
+  int beeps = 0;
+};
+
+TEST_F(StdinEventsTest, TypesOneCharacterPerWaitInCodePage932) {
+  StdinEvents events(input.ReadEnd(), [this] { ++beeps; });
+  input.Write("たa\nb\r\nc\rd\x03");
+  input.CloseWriting();
+  const std::vector<std::string> expected = {"\x82\xBD", "a",  "\r", "b",   "\r",
+                                             "c",        "\r", "d",  "\x03"};
+  EXPECT_EQ(TypedPerWait(events), expected);
+  EXPECT_EQ(beeps, 0);
+  EXPECT_TRUE(events.Exhausted());
+}
+
+TEST_F(StdinEventsTest, NothingIsTypedWithoutAWait) {
+  StdinEvents events(input.ReadEnd(), nullptr);
+  input.Write("ab");
+  EXPECT_FALSE(events.Poll());
+  ASSERT_TRUE(events.Wait(1000));
+  EXPECT_FALSE(events.Poll());  // the next character waits for the next wait
+}
+
+TEST_F(StdinEventsTest, CharactersWithoutACodePage932FormBeepAndTypeNothing) {
+  StdinEvents events(input.ReadEnd(), [this] { ++beeps; });
+  input.Write("\u20AC\xFFx\xE3\x81");  // the euro sign, a stray byte, x, half a character
+  input.CloseWriting();
+  EXPECT_EQ(TypedPerWait(events), std::vector<std::string>{"x"});
+  EXPECT_EQ(beeps, 3);
+}
+
+TEST_F(StdinEventsTest, ACharacterSplitAcrossReadsIsTypedWhole) {
+  StdinEvents events(input.ReadEnd(), nullptr);
+  input.Write("\xE3\x81");
+  EXPECT_FALSE(events.Wait(20));  // half a character is not typed yet
+  input.Write("\x9F");
+  std::optional<NativeEvent> lead = events.Wait(1000);
+  ASSERT_TRUE(lead);
+  EXPECT_EQ(lead->code, 0x82u);
+  std::optional<NativeEvent> trail = events.Poll();
+  ASSERT_TRUE(trail);
+  EXPECT_EQ(trail->code, 0xBDu);  // た is 0x82 0xBD
+}
+
+TEST_F(StdinEventsTest, TheEndOfInputClosesTheWindowOnceEvenInATimedWait) {
+  StdinEvents events(input.ReadEnd(), nullptr);
+  input.CloseWriting();
+  std::optional<NativeEvent> close = events.Wait(10);
+  ASSERT_TRUE(close);
+  EXPECT_EQ(close->kind, NativeEvent::Kind::Close);
+  EXPECT_FALSE(events.Wait(10));
+  EXPECT_TRUE(events.Exhausted());
+}
+
+TEST_F(StdinEventsTest, ATimedWaitOnAnOpenPipeTimesOut) {
+  StdinEvents events(input.ReadEnd(), nullptr);
+  EXPECT_FALSE(events.Wait(15));
+  EXPECT_FALSE(events.Exhausted());
+}
+
+std::intptr_t Procedure(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
+                        std::intptr_t lParam) {
+  return ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
+}
+
+TEST(PipeBackendTest, KeepsScrolledRowsAndTheLastGridAsText) {
+  InputPipe input;
+  std::FILE* errors = std::tmpfile();
+  auto owned = std::make_unique<PipeBackend>(input.ReadEnd(), errors);
+  PipeBackend* backend = owned.get();
+  InstallPlatform(std::make_unique<Platform>(std::move(owned)));
+  Platform& platform = ThePlatform();
+  platform.RegisterClass({"PIPE", 0, Procedure, Rgb{}});
+  const WindowHandle window = platform.CreateWindow("PIPE", {});
+  platform.MoveWindow(window, {0, 0, 10, 4}, false);
+  const Canvas canvas = platform.GetWindowCanvas(window);
+  const FontHandle font = platform.SystemFixedFont();
+  platform.DrawText(canvas, font, {0, 0}, "top  ", {}, {}, true);
+  platform.DrawText(canvas, font, {2, 1}, "\x82\xA0x", {}, {}, false);
+  platform.ScrollPixels(window, {0, 0, 10, 4}, 0, -1);  // "top" leaves the window
+  platform.DrawText(canvas, font, {0, 3}, "end", {}, {}, false);
+  platform.ScrollPixels(window, {0, 0, 10, 4}, 0, -1);
+  platform.FillRect(canvas, {0, 3, 10, 4}, {});  // a blank last row
+  platform.DestroyWindow(window);
+  EXPECT_EQ(backend->Transcript(), "top\n  \x82\xA0x\n\n\nend\n");
+
+  platform.MessageBox({0, "Tavorix4.EXE", "\r\n\x83\x81\x83\x82", MessageIcon::Stop});
+  std::rewind(errors);
+  char line[64] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, errors), nullptr);
+  EXPECT_EQ(std::string(line), "Tavorix4.EXE: ??\n");  // the C locale has no form for メモ
+  std::fclose(errors);
+  RemovePlatform();
+}
+
+TEST(BackendChoiceTest, PipesRunHeadlessAndAForcedBackendWinsWhenItIsBuilt) {
+  struct Case {
+    BackendCircumstances circumstances;
+    BackendKind expected;
+  };
+  const Case cases[] = {
+      {{"", false, true, true, true}, BackendKind::Headless},  // standard input is a pipe
+      {{"", true, true, true, true}, BackendKind::Window},
+      {{"", true, false, true, true}, BackendKind::Terminal},  // no display
+      {{"", true, true, false, true}, BackendKind::Terminal},  // no window backend built
+      {{"", true, true, false, false}, BackendKind::Headless},
+      {{"terminal", false, false, false, true}, BackendKind::Terminal},
+      {{"window", true, false, true, true}, BackendKind::Window},
+      {{"headless", true, true, true, true}, BackendKind::Headless},
+      {{"window", true, true, false, true}, BackendKind::Terminal},  // forced but not built
+      {{"bogus", false, true, true, true}, BackendKind::Headless},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseBackend(c.circumstances), c.expected)
+        << c.circumstances.forced << c.circumstances.inputIsTerminal
+        << c.circumstances.displayAvailable << c.circumstances.windowBuilt
+        << c.circumstances.terminalBuilt;
+  }
+}
+
+}  // namespace
+}  // namespace tavorix::platform

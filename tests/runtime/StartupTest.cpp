@@ -1,0 +1,161 @@
+// Start-up and the main form: its class, title, size and menu, the show state, the program-start
+// preparations and their alerts, and the ends that termination gives the process.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include "platform/headless/NativeEvent.h"
+#include "runtime/MainForm.h"
+#include "runtime/MainWindow.h"
+#include "runtime/OptionTable.h"
+#include "runtime/StatementHook.h"
+#include "runtime/SystemAlert.h"
+#include "runtime/Termination.h"
+#include "screen/ScreenModel.h"
+#include "screen/ScreenRendering.h"
+#include "screen/TextScreen.h"
+#include "tests/support/ProgramRun.h"
+
+namespace tavorix {
+namespace {
+
+using platform::ScrollBar;
+using platform::ShowState;
+
+// What a program saw of its window while it ran.
+struct Observed {
+  platform::WindowHandle window = 0;
+  bool shown = false;
+  bool hasTextBuffer = false;
+  platform::Rect windowRect;
+  std::string title;
+  platform::ScrollBarState bars[2];
+  platform::MinMaxInfo limits;
+  bool ran = false;
+} observed;
+
+void Observe() {
+  platform::Platform& platform = platform::ThePlatform();
+  auto& display = static_cast<platform::HeadlessBackend&>(platform.GetBackend());
+  observed.ran = true;
+  observed.window = MainWindow();
+  observed.shown = display.WindowShown(MainWindow());
+  observed.hasTextBuffer = FindTextScreen(MainWindow())->buffer != nullptr;
+  observed.windowRect = platform.GetWindowRect(MainWindow());
+  observed.title = platform.GetTitle(MainWindow());
+  observed.bars[0] = display.ScrollBarOf(MainWindow(), ScrollBar::Horizontal);
+  observed.bars[1] = display.ScrollBarOf(MainWindow(), ScrollBar::Vertical);
+  platform.SendMessage(MainWindow(), platform::MessageKind::GetMinMaxInfo, 0,
+                       reinterpret_cast<std::intptr_t>(&observed.limits));
+}
+
+void EndWithCode3() {
+  Observe();
+  EndProgram(3);
+}
+
+void SendCompacting() {
+  platform::ThePlatform().SendMessage(MainWindow(), platform::MessageKind::Compacting);
+}
+
+class StartupTest : public testing::ProgramRun {
+ protected:
+  void SetUp() override {
+    ProgramRun::SetUp();
+    observed = {};
+  }
+  void TearDown() override {
+    TheOptionTable().words[OptionTable::kStartHidden] = 0;
+    ProgramRun::TearDown();
+  }
+  void ExpectAlert(std::size_t index, int kind) {
+    ASSERT_GT(Display().MessageBoxes().size(), index);
+    const platform::MessageBoxRequest& box = Display().MessageBoxes()[index];
+    EXPECT_EQ(box.text, SystemAlertText(AlertTable::A, kind));
+    EXPECT_EQ(box.title, BoxTitle());
+    EXPECT_EQ(box.icon, platform::MessageIcon::Stop);
+  }
+};
+
+TEST_F(StartupTest, TheMainFormShowsTheWholeGridAtTheTopLeftCorner) {
+  EXPECT_EQ(Run(EndWithCode3), 3u);
+  EXPECT_TRUE(observed.shown);
+  EXPECT_TRUE(observed.hasTextBuffer);
+  EXPECT_EQ(observed.windowRect, (platform::Rect{0, 0, 80, 24}));
+  EXPECT_EQ(observed.title, TheStartupState().moduleName);
+  EXPECT_EQ(TheStartupState().moduleName, "runtime_tests");
+  EXPECT_EQ(observed.limits.maxTrackSize, (platform::Size{80, 24}));
+  EXPECT_FALSE(observed.bars[0].Shown());
+  EXPECT_FALSE(observed.bars[1].Shown());
+  EXPECT_EQ(MainWindow(), 0u);  // closed by the shut-down
+  EXPECT_TRUE(Display().MessageBoxes().empty());
+}
+
+TEST_F(StartupTest, TheSystemMenuGetsTheCopyEntries) {
+  Script().Add(platform::NativeEvent::SysCommand(kCopyText));
+  Run([] {
+    const platform::Menu& menu = platform::ThePlatform().SystemMenu(MainWindow());
+    ASSERT_GE(menu.items.size(), 2u);
+    EXPECT_TRUE(menu.items[menu.items.size() - 2].separator);
+    EXPECT_EQ(menu.items.back().submenu.size(), 2u);
+    ScreenWrite(MainWindow(), "copied");
+    // Served as the program's waits serve messages, until the user has chosen the command.
+    platform::Platform& platform = platform::ThePlatform();
+    auto& display = static_cast<platform::HeadlessBackend&>(platform.GetBackend());
+    platform::Message message;
+    while (display.Script()->Remaining() > 0 && platform.GetMessage(message)) {
+      platform.DispatchMessage(message);
+    }
+    PumpMessages();
+  });
+  EXPECT_EQ(Display().ClipboardText(), "copied\r\n");
+}
+
+TEST_F(StartupTest, AMaximisedStartShowsNoScrollBarsAndOption26StartsHidden) {
+  Run(Observe, ShowState::Maximized);
+  EXPECT_TRUE(observed.shown);
+  EXPECT_FALSE(observed.bars[0].Shown());
+  EXPECT_FALSE(observed.bars[1].Shown());
+
+  Restart();
+  TheOptionTable().words[OptionTable::kStartHidden] = 1;
+  Run(Observe);
+  EXPECT_TRUE(observed.ran);
+  EXPECT_FALSE(observed.shown);
+}
+
+TEST_F(StartupTest, AMissingDrawingSurfaceIsToldAndTheProgramRunsOn) {
+  Display().SetSurfacesFail(true);
+  EXPECT_EQ(Run(EndWithCode3), 3u);
+  EXPECT_TRUE(observed.ran);
+  ExpectAlert(0, 5);
+  EXPECT_EQ(Display().MessageBoxes()[0].owner, observed.window);
+}
+
+TEST_F(StartupTest, AClassThatCannotBeRegisteredStopsTheStart) {
+  platform::ThePlatform().RegisterClass({kMainClassName, 0, MainWindowProc, {}});
+  EXPECT_EQ(Run(EndWithCode3), 0u);
+  EXPECT_FALSE(observed.ran);
+  ExpectAlert(0, 3);
+  EXPECT_EQ(Display().MessageBoxes()[0].owner, 0u);
+}
+
+TEST_F(StartupTest, CompactingMemoryIsToldWithAlertTwo) {
+  EXPECT_EQ(Run(SendCompacting), 0u);
+  ExpectAlert(0, 2);
+}
+
+TEST_F(StartupTest, ErrorsAfterTheShutDownAreIgnored) {
+  Run(Observe);
+  EXPECT_TRUE(TheErrorState().inError);
+  EXPECT_NO_THROW(RaiseError(5));
+  EXPECT_EQ(TheErrorState().code, 0);
+  ShutDown();  // a second call does nothing
+}
+
+TEST(MainWindowProcTest, IsExportedUnderItsPublishedName) {
+  void* exported = dlsym(RTLD_DEFAULT, "$QvMainWndProc");
+  EXPECT_EQ(exported, reinterpret_cast<void*>(&MainWindowProc));
+}
+
+}  // namespace
+}  // namespace tavorix
