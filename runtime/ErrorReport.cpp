@@ -59,8 +59,7 @@ WindowHandle BoxOwner() {
 std::string ErrorExplanation(ErrorCode code, std::size_t size) {
   std::string buffer(size, '\0');
   if (!FetchErrorText(code, buffer.data(), static_cast<std::uint16_t>(size))) return {};
-  buffer.resize(buffer.find('\0'));
-  return buffer;
+  return std::string(buffer.c_str());
 }
 
 void ShowReportBox(const std::string& text, platform::MessageButtons buttons) {
