@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/headless/PipeBackend.h"
+#include "platform/terminal/TerminalBackend.h"
 
 namespace tavorix::platform {
 
@@ -50,10 +51,15 @@ BackendCircumstances ProcessCircumstances() {
   circumstances.inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
   circumstances.displayAvailable =
       !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty();
+  circumstances.terminalBuilt = true;
   return circumstances;
 }
 
-std::unique_ptr<Backend> CreateBackend(BackendKind /*kind*/) {
+std::unique_ptr<Backend> CreateBackend(BackendKind kind) {
+  // A process without a terminal of its own runs headless after all.
+  if (kind == BackendKind::Terminal) {
+    if (auto terminal = CreateTerminalBackend()) return terminal;
+  }
   return std::make_unique<PipeBackend>(STDIN_FILENO, stderr);
 }
 
