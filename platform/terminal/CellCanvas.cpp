@@ -1,11 +1,14 @@
 #include "platform/terminal/CellCanvas.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace tavorix::platform::terminal {
 namespace {
 
 constexpr std::uint16_t kFullWidthSpace = 0x8140;
+static_assert(std::is_trivially_copyable_v<Cell>, "cells are copied as blocks");
 
 Cell BlankCell(Rgb fill) {
   Cell cell;
@@ -66,22 +69,20 @@ void CellCanvas::Fill(Rect area, Rgb color) {
 }
 
 void CellCanvas::CopyFrom(Rect area, const CellCanvas& source, Point sourceOrigin) {
-  // Copy through a scratch block so that overlapping moves within one canvas stay intact.
-  const Rect target = Clip(area);
+  // Only cells whose source lies inside the source canvas change.
+  const std::int32_t dx = area.left - sourceOrigin.x;
+  const std::int32_t dy = area.top - sourceOrigin.y;
+  const Rect clipped = Clip(area);
+  const Rect target{std::max(clipped.left, dx), std::max(clipped.top, dy),
+                    std::min(clipped.right, source.Width() + dx),
+                    std::min(clipped.bottom, source.Height() + dy)};
   if (target.IsEmpty()) return;
-  std::vector<Cell> block;
-  block.reserve(static_cast<std::size_t>(target.Width()) *
-                static_cast<std::size_t>(target.Height()));
-  for (std::int32_t y = target.top; y < target.bottom; ++y) {
-    for (std::int32_t x = target.left; x < target.right; ++x) {
-      const std::int32_t sx = sourceOrigin.x + (x - area.left);
-      const std::int32_t sy = sourceOrigin.y + (y - area.top);
-      block.push_back(source.Contains(sx, sy) ? source.At(sx, sy) : At(x, y));
-    }
-  }
-  auto next = block.begin();
-  for (std::int32_t y = target.top; y < target.bottom; ++y) {
-    for (std::int32_t x = target.left; x < target.right; ++x) At(x, y) = *next++;
+  // Rows go in the order that reads each source row before it is overwritten, for moves within
+  // one canvas; within a row memmove takes care of the overlap.
+  const auto length = static_cast<std::size_t>(target.Width()) * sizeof(Cell);
+  for (std::int32_t i = 0; i < target.Height(); ++i) {
+    const std::int32_t y = dy <= 0 ? target.top + i : target.bottom - 1 - i;
+    std::memmove(&At(target.left, y), &source.At(target.left - dx, y - dy), length);
   }
 }
 

@@ -144,7 +144,11 @@ Overlay DrawDialog(const Dialog& dialog, Size screen) {
   for (std::int32_t y = 1; y + 1 < size.height; ++y) SideRow(canvas, y);
   FrameRow(canvas, size.height - 1, kBottomLeft, kBottomRight);
   const std::string_view title = Fit(dialog.title, static_cast<std::size_t>(inner - 4));
-  if (!title.empty()) Put(canvas, 4, 0, " " + std::string(title) + " ", kTitleText);
+  if (!title.empty()) {
+    std::string caption(" ");
+    caption.append(title).append(" ");
+    Put(canvas, 4, 0, caption, kTitleText);
+  }
 
   const IconMark mark = MarkOf(dialog.icon);
   for (int i = 0; i < shown; ++i) {

@@ -20,6 +20,7 @@ constexpr Rgb kBlack{0, 0, 0};
 constexpr std::int64_t kLargestSurface = std::int64_t{1} << 24;
 // Reads gathered by one poll at most, so that a flood of input cannot hold the program up.
 constexpr int kReadsPerPoll = 16;
+constexpr auto kInputCheckInterval = std::chrono::milliseconds(2);
 
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
@@ -105,6 +106,11 @@ TerminalDisplay::~TerminalDisplay() {
 
 void TerminalDisplay::PollEvents() {
   Flush();
+  // The terminal is looked at every few milliseconds at most: a program that polls after every
+  // few statements would otherwise spend its time asking.
+  const auto now = std::chrono::steady_clock::now();
+  if (events_.empty() && now < nextInputCheck_) return;
+  nextInputCheck_ = now + kInputCheckInterval;
   Pump(0);
 }
 
@@ -464,20 +470,22 @@ void TerminalDisplay::Flush() {
   if (!dirty_ && pending_.empty()) return;
   std::string out;
   out.swap(pending_);
-  if (dirty_) {
+  // With nothing to show (the program has closed its window) the terminal keeps its last
+  // picture until the program shows something again or ends.
+  if (dirty_ && (Displayed() != 0 || !overlays_.empty())) {
     Compose();
     shadow_.Flush(frame_, hints_, CursorPosition(), out);
-    hints_.clear();
-    dirty_ = false;
   }
+  hints_.clear();
+  dirty_ = false;
   session_->Write(out);
 }
 
 void TerminalDisplay::Compose() {
   if (frame_.GetSize() != screen_) frame_ = CellCanvas(screen_, kBlack);
   const Rect all{0, 0, screen_.width, screen_.height};
-  frame_.Fill(all, kBlack);
   const auto shown = windows_.find(Displayed());
+  if (shown == windows_.end() || shown->second.cells.GetSize() != screen_) frame_.Fill(all, kBlack);
   if (shown != windows_.end()) frame_.CopyFrom(all, shown->second.cells, {0, 0});
   for (const Overlay& overlay : overlays_) {
     frame_.CopyFrom({overlay.origin.x, overlay.origin.y, overlay.origin.x + overlay.cells.Width(),

@@ -3,6 +3,7 @@
 // terminal's size and its closing become messages.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -143,6 +144,7 @@ class TerminalDisplay final : public Backend {
   bool closing_ = false;
   bool resizedDuringModal_ = false;
   int posted_ = 0;
+  std::chrono::steady_clock::time_point nextInputCheck_;
 };
 
 }  // namespace tavorix::platform::terminal

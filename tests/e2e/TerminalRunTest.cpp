@@ -1,5 +1,6 @@
-// The built program in a real terminal: run in a tmux pane on the terminal backend, typed at, and
-// its screen, colours, cursor and the terminal's modes read back.
+// The built program in a real terminal: run in a tmux pane without a display, where it chooses the
+// terminal backend by itself, typed at, and its screen, colours, cursor and the terminal's modes
+// read back.
 #include <signal.h>
 
 #include <gtest/gtest.h>
