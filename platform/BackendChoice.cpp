@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/headless/PipeBackend.h"
+#include "platform/terminal/TerminalBackend.h"
 
 namespace tavorix::platform {
 
@@ -50,10 +51,14 @@ BackendCircumstances ProcessCircumstances() {
   circumstances.inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
   circumstances.displayAvailable =
       !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty();
+  circumstances.terminalBuilt = true;
   return circumstances;
 }
 
-std::unique_ptr<Backend> CreateBackend(BackendKind /*kind*/) {
+std::unique_ptr<Backend> CreateBackend(BackendKind kind) {
+  if (kind == BackendKind::Terminal) {
+    if (std::unique_ptr<Backend> terminal = CreateTerminalBackend()) return terminal;
+  }
   return std::make_unique<PipeBackend>(STDIN_FILENO, stderr);
 }
 
