@@ -56,8 +56,9 @@ BackendCircumstances ProcessCircumstances() {
 }
 
 std::unique_ptr<Backend> CreateBackend(BackendKind kind) {
+  // A process without a terminal of its own runs headless after all.
   if (kind == BackendKind::Terminal) {
-    if (std::unique_ptr<Backend> terminal = CreateTerminalBackend()) return terminal;
+    if (auto terminal = CreateTerminalBackend()) return terminal;
   }
   return std::make_unique<PipeBackend>(STDIN_FILENO, stderr);
 }

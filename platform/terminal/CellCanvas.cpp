@@ -5,6 +5,8 @@
 namespace tavorix::platform::terminal {
 namespace {
 
+constexpr std::uint16_t kFullWidthSpace = 0x8140;
+
 Cell BlankCell(Rgb fill) {
   Cell cell;
   cell.glyph = fill;
@@ -35,13 +37,15 @@ std::int32_t CellCanvas::DrawText(Point at, std::string_view bytes, Rgb glyph, R
     cell.glyph = glyph;
     if (opaque) cell.fill = fill;
   };
+  // A blank drawn transparently leaves what is there; over blank cells it is kept as text.
+  const auto blankAt = [&](std::int32_t x) { return !Contains(x, at.y) || At(x, at.y).IsBlank(); };
   std::int32_t x = at.x;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(bytes[i]);
     if (IsLeadByte(byte) && i + 1 < bytes.size()) {
       const auto code =
           static_cast<std::uint16_t>(byte << 8 | static_cast<std::uint8_t>(bytes[++i]));
-      if (opaque || code != 0x8140) {
+      if (opaque || code != kFullWidthSpace || (blankAt(x) && blankAt(x + 1))) {
         put(x, code, CellPart::Left);
         put(x + 1, code, CellPart::Right);
       }

@@ -28,8 +28,8 @@ class CellCanvas {
   // New size; the cells that stay inside keep their contents, new ones are blank in `fill`.
   void Resize(Size size, Rgb fill);
   // Draws the bytes from `at` on, one cell per byte, clipped to the canvas. Opaque text fills its
-  // cells with `fill`; transparent text keeps their fill, and a transparent blank draws nothing,
-  // as blank pixels would. Returns the width of the whole text.
+  // cells with `fill`; transparent text keeps their fill, and a transparent blank changes nothing
+  // that shows, as blank pixels would. Returns the width of the whole text.
   std::int32_t DrawText(Point at, std::string_view bytes, Rgb glyph, Rgb fill, bool opaque);
   void Fill(Rect area, Rgb color);
   // Copies `area.Width()` × `area.Height()` cells of `source` from `sourceOrigin` into `area`;

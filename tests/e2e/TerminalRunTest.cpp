@@ -1,38 +1,179 @@
-// The built program in a real terminal (a tmux pane, no display): it chooses the terminal backend
-// by itself, shows the fortune, waits idle for the final key and exits with its status.
+// The built program in a real terminal: run in a tmux pane on the terminal backend, typed at, and
+// its screen, colours, cursor and the terminal's modes read back.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/platform/TmuxPane.h"
-#include "tests/support/TemporaryConfigHome.h"
+#include "tests/support/TmuxPane.h"
 
-namespace tavorix {
+namespace tavorix::test {
 namespace {
 
-TEST(TerminalRunTest, TheFortuneRunsInTheTerminalAndExitsWithItsStatus) {
-  if (!test::TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
-  testing::TemporaryConfigHome home;
-  test::TmuxPane pane("'" + std::string(TAVORIX4_EXECUTABLE) + "'; echo EXIT=$?; sleep 30",
-                      {"LC_ALL=C.UTF-8", "DISPLAY=", "WAYLAND_DISPLAY=", "TAVORIX4_BACKEND=",
-                       "XDG_CONFIG_HOME=" + home.Path().string()});
-  ASSERT_TRUE(pane.WaitForText("男性の名前を入力してください ："));
-  pane.SendText("たろう");
-  pane.SendKeys({"Enter"});
-  ASSERT_TRUE(pane.WaitForText("女性の名前を入力してください ："));
-  pane.SendText("はなこ");
-  pane.SendKeys({"Enter"});
-  ASSERT_TRUE(pane.WaitForText("何かキーを押してください。"));
-  const std::vector<std::string> screen = pane.Screen();
-  ASSERT_GE(screen.size(), 17u);
-  EXPECT_EQ(screen[7], "名前 ： たろうはなこ");
-  EXPECT_EQ(screen[8], "        １５３１１５");
-  EXPECT_EQ(screen[12], "            ４２");
-  pane.SendText("x");
-  EXPECT_TRUE(pane.WaitForText("EXIT=0"));
+constexpr const char* kWhite = "rgb(255,255,255)";
+constexpr const char* kBlack = "rgb(0,0,0)";
+constexpr int kPromptColumns = 32;  // "男性の名前を入力してください ： "
+
+const std::vector<std::string> kTaroHanakoScreen = {
+    "",
+    "男性の名前を入力してください ： たろう",
+    "",
+    "女性の名前を入力してください ： はなこ",
+    "",
+    "     現在計算中.....",
+    "",
+    "名前 ： たろうはなこ",
+    "        １５３１１５",
+    "         ６８４２６",
+    "          ４２６８",
+    "           ６８４",
+    "            ４２",
+    "",
+    "      お二人の恋愛成功率は　４２％　です。",
+    "",
+    "何かキーを押してください。",
+};
+
+class TerminalRunTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
+    run_ = std::make_unique<ProgramInPane>(
+        TAVORIX4_EXECUTABLE,
+        std::vector<std::string>{"TAVORIX4_BACKEND=terminal", "COLORTERM=truecolor",
+                                 "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=%DIR%"});
+    pane_ = &run_->Pane();
+    ASSERT_TRUE(pane_->WaitForText("男性の名前を入力してください ：")) << run_->Dump();
+  }
+
+  void TypeLine(const std::string& text) {
+    pane_->SendText(text);
+    pane_->SendKeys({"Enter"});
+  }
+
+  bool CursorAt(int x, int y) {
+    return WaitUntil([&] { return pane_->Cursor() == platform::Point{x, y}; });
+  }
+
+  void ExpectEndedAsItBegan(int status) {
+    const std::optional<int> exit = run_->WaitForExit();
+    ASSERT_TRUE(exit) << run_->Dump();
+    EXPECT_EQ(*exit, status);
+    EXPECT_TRUE(run_->ModesRestored());
+    EXPECT_TRUE(pane_->CursorShown());
+    EXPECT_TRUE(pane_->WaitForText("finished"));
+    EXPECT_EQ(pane_->Screen().at(0), "started") << run_->Dump();
+  }
+
+  std::unique_ptr<ProgramInPane> run_;
+  TmuxPane* pane_ = nullptr;
+};
+
+TEST_F(TerminalRunTest, ShowsTheFortuneOfTaroAndHanakoRowByRowInItsColours) {
+  TypeLine("たろう");
+  ASSERT_TRUE(pane_->WaitForText("女性の名前を入力してください ：")) << run_->Dump();
+  TypeLine("はなこ");
+  ASSERT_TRUE(pane_->WaitForText("何かキーを押してください。")) << run_->Dump();
+
+  const std::vector<std::string> screen = pane_->Screen();
+  ASSERT_EQ(screen.size(), 24u);
+  for (std::size_t row = 0; row < screen.size(); ++row) {
+    const std::string expected = row < kTaroHanakoScreen.size() ? kTaroHanakoScreen[row] : "";
+    EXPECT_EQ(screen[row], expected) << "row " << row;
+  }
+
+  const auto cells = pane_->Cells();
+  // The calculating message in colour 10: reversed red, its spaces before it plain.
+  for (int x = 5; x < 20; ++x) {
+    EXPECT_EQ(cells.at(5).at(x).fill, "rgb(255,0,0)") << x;
+    if (!cells.at(5).at(x).text.empty()) {
+      EXPECT_EQ(cells.at(5).at(x).glyph, kBlack) << x;
+    }
+  }
+  EXPECT_EQ(cells.at(5).at(4).fill, kBlack);
+  // The percentage with its sign in colour 11: reversed magenta; the rest of the row white.
+  for (int x = 28; x < 34; ++x) EXPECT_EQ(cells.at(14).at(x).fill, "rgb(255,0,255)") << x;
+  EXPECT_EQ(cells.at(14).at(28).glyph, kBlack);
+  EXPECT_EQ(cells.at(14).at(6).glyph, kWhite);
+  EXPECT_EQ(cells.at(14).at(26).fill, kBlack);
+  EXPECT_EQ(cells.at(14).at(36).glyph, kWhite);
+  EXPECT_EQ(cells.at(14).at(36).fill, kBlack);
+  // The prompts, names and pyramid in colour 7: white.
+  for (const int row : {1, 3, 7, 8, 12, 16}) {
+    const auto& line = cells.at(row);
+    const auto first = std::find_if(line.begin(), line.end(),
+                                    [](const CapturedCell& cell) { return cell.text != " "; });
+    ASSERT_NE(first, line.end()) << row;
+    EXPECT_EQ(first->glyph, kWhite) << row;
+  }
+
+  pane_->SendText("x");
+  ExpectEndedAsItBegan(0);
+}
+
+TEST_F(TerminalRunTest, EditsTheNameWithTheEditingKeysOverDoubleByteCharacters) {
+  pane_->SendText("あいう");
+  EXPECT_TRUE(CursorAt(kPromptColumns + 6, 1));
+  pane_->SendKeys({"Left", "Left"});
+  EXPECT_TRUE(CursorAt(kPromptColumns + 2, 1));
+  pane_->SendKeys({"DC"});  // い goes
+  pane_->SendKeys({"IC"});  // overwrite
+  pane_->SendText("か");    // over う
+  ASSERT_TRUE(pane_->WaitForText("： あか")) << run_->Dump();
+  pane_->SendKeys({"Home"});
+  EXPECT_TRUE(CursorAt(kPromptColumns, 1));
+  pane_->SendText("さ");  // over あ
+  pane_->SendKeys({"IC"});
+  pane_->SendText("た");
+  ASSERT_TRUE(pane_->WaitForText("： さたか")) << run_->Dump();
+  pane_->SendKeys({"BSpace"});  // た goes, both of its bytes
+  EXPECT_TRUE(CursorAt(kPromptColumns + 2, 1));
+  pane_->SendKeys({"Right", "Enter"});
+  ASSERT_TRUE(pane_->WaitForText("女性の名前を入力してください ：")) << run_->Dump();
+  EXPECT_EQ(pane_->Screen().at(1), "男性の名前を入力してください ： さか");
+
+  pane_->SendText("くけ");
+  pane_->SendKeys({"S-Home"});  // clears the line
+  TypeLine("き");
+  ASSERT_TRUE(pane_->WaitForText("名前 ： さかき")) << run_->Dump();
+  EXPECT_EQ(pane_->Screen().at(3), "女性の名前を入力してください ： き");
+  ASSERT_TRUE(pane_->WaitForText("何かキーを押してください。")) << run_->Dump();
+  pane_->SendKeys({"Enter"});
+  ExpectEndedAsItBegan(0);
+}
+
+TEST_F(TerminalRunTest, CtrlCAtTheFinalWaitGivesTheBreakReport) {
+  TypeLine("たろう");
+  ASSERT_TRUE(pane_->WaitForText("女性の名前を入力してください ：")) << run_->Dump();
+  TypeLine("はなこ");
+  ASSERT_TRUE(pane_->WaitForText("何かキーを押してください。")) << run_->Dump();
+  pane_->SendKeys({"C-c"});
+  ASSERT_TRUE(pane_->WaitForText("任意のキーを押してください")) << run_->Dump();
+  const std::vector<std::string> screen = pane_->Screen();
+  EXPECT_TRUE(screen.at(18).starts_with("中断しました Tavorix4")) << run_->Dump();
+  EXPECT_NE(screen.at(18).find("[74行]"), std::string::npos) << run_->Dump();
+  EXPECT_EQ(screen.at(19), "任意のキーを押してください");
+  pane_->SendKeys({"Enter"});
+  ExpectEndedAsItBegan(0);
+}
+
+TEST_F(TerminalRunTest, AnEmptyNameEndsAtOnce) {
+  pane_->SendKeys({"Enter"});
+  ExpectEndedAsItBegan(0);
+}
+
+TEST_F(TerminalRunTest, ClosingTheTerminalEndsWithoutAReport) {
+  pane_->SendText("たろ");
+  ASSERT_TRUE(pane_->WaitForText("： たろ")) << run_->Dump();
+  const int pid = run_->ProgramProcess("Tavorix4");
+  ASSERT_NE(pid, 0);
+  ASSERT_EQ(kill(pid, SIGHUP), 0);
+  ExpectEndedAsItBegan(0);
 }
 
 }  // namespace
-}  // namespace tavorix
+}  // namespace tavorix::test

@@ -41,6 +41,11 @@ TEST(CellCanvas, TransparentTextKeepsTheFillAndBlanksDrawNothing) {
   EXPECT_EQ(Row(canvas, 0), "xbcdy");
   EXPECT_EQ(canvas.At(0, 0).glyph, kRed);
   EXPECT_EQ(canvas.At(0, 0).fill, kRed);
+  // Over blank cells a full-width blank stays as text, for whoever copies the terminal's text.
+  canvas.Fill({1, 0, 3, 1}, kBlack);
+  canvas.DrawText({1, 0}, "\x81\x40", kWhite, kRed, false);
+  EXPECT_EQ(Row(canvas, 0), "x<>dy");
+  EXPECT_EQ(canvas.At(1, 0).fill, kBlack);
 }
 
 TEST(CellCanvas, SettlingBlanksHalvesLeftAlone) {

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "TmuxPane.h"
 #include "platform/Platform.h"
+#include "tests/support/TmuxPane.h"
 
 namespace tavorix::test {
 namespace {
@@ -23,13 +23,6 @@ using platform::MessageKind;
 
 constexpr int kEditRow = 6;
 constexpr int kPromptColumns = 6;  // 名前:
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct Logged {
   int kind;
@@ -50,39 +43,21 @@ class TerminalTmuxTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
-    char pattern[] = "/tmp/tavorix-terminal-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    pane_.reset();
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
   void Start(std::vector<std::string> environment = {}, const std::string& arguments = "",
              const std::string& firstText = "Tavorix4 terminal driver") {
-    // The shell stays after the driver so that the pane shows what the driver left behind (the
-    // server is killed at the end of the test).
-    const std::string d = dir_.string();
-    const std::string command = "stty -g > " + d + "/before; echo started; " +
-                                TAVORIX4_TERMINAL_DRIVER + " " + arguments + "; echo $? > " + d +
-                                "/status; stty -g > " + d + "/after; echo finished; sleep 60";
-    environment.push_back("TAVORIX4_DRIVER_LOG=" + d + "/log");
-    pane_ = std::make_unique<TmuxPane>(command, environment);
+    environment.push_back("TAVORIX4_DRIVER_LOG=%DIR%/log");
+    run_ = std::make_unique<ProgramInPane>(std::string(TAVORIX4_TERMINAL_DRIVER) + " " + arguments,
+                                           environment);
+    pane_ = &run_->Pane();
     ASSERT_TRUE(pane_->WaitForText(firstText)) << Dump();
-  }
-
-  // The exit status, once the driver has ended and the shell has noted the terminal's modes.
-  std::optional<int> WaitForExit() {
-    const auto after = dir_ / "after";
-    if (!WaitUntil([&] { return !ReadFile(after).empty(); })) return std::nullopt;
-    return std::stoi(ReadFile(dir_ / "status"));
   }
 
   // The modes as before, the cursor shown, and the screen the shell had (unless a crash report
   // scrolled it away).
   void ExpectTerminalRestored(bool crashed) {
-    EXPECT_EQ(ReadFile(dir_ / "before"), ReadFile(dir_ / "after"));
+    EXPECT_TRUE(run_->ModesRestored());
     EXPECT_EQ(pane_->Tmux({"display-message", "-p", "-t", "test", "#{alternate_on}"}), "0\n");
     EXPECT_TRUE(pane_->CursorShown());
     EXPECT_TRUE(pane_->WaitForText("finished")) << Dump();
@@ -90,13 +65,16 @@ class TerminalTmuxTest : public testing::Test {
     if (!crashed) {
       EXPECT_EQ(screen.at(0), "started") << Dump();
     }
-    for (const std::string& row : screen)
+    for (const std::string& row : screen) {
       EXPECT_EQ(row.find("Tavorix4 terminal driver"), std::string::npos);
+    }
   }
+
+  std::optional<int> WaitForExit() { return run_->WaitForExit(); }
 
   std::vector<Logged> Messages() {
     std::vector<Logged> messages;
-    std::istringstream in(ReadFile(dir_ / "log"));
+    std::istringstream in(ReadFile(run_->Directory() / "log"));
     for (std::string line; std::getline(in, line);) {
       std::istringstream fields(line);
       Logged logged{};
@@ -106,7 +84,7 @@ class TerminalTmuxTest : public testing::Test {
   }
 
   pid_t DriverProcess() {
-    std::istringstream in(ReadFile(dir_ / "log"));
+    std::istringstream in(ReadFile(run_->Directory() / "log"));
     std::string word;
     pid_t pid = 0;
     in >> word >> pid;
@@ -114,15 +92,10 @@ class TerminalTmuxTest : public testing::Test {
   }
 
   std::string EditRow() { return pane_->Screen().at(kEditRow); }
+  std::string Dump() { return run_ ? run_->Dump() : std::string(); }
 
-  std::string Dump() {
-    std::string text;
-    for (const std::string& row : pane_->Screen()) text += row + "\n";
-    return text;
-  }
-
-  std::filesystem::path dir_;
-  std::unique_ptr<TmuxPane> pane_;
+  std::unique_ptr<ProgramInPane> run_;
+  TmuxPane* pane_ = nullptr;
 };
 
 struct ColorCase {

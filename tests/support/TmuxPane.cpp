@@ -1,4 +1,4 @@
-#include "TmuxPane.h"
+#include "tests/support/TmuxPane.h"
 
 #include <fcntl.h>
 #include <locale.h>
@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 #include <cwchar>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -269,6 +270,68 @@ bool TmuxPane::WaitForText(const std::string& text, std::chrono::milliseconds li
         return false;
       },
       limit);
+}
+
+ProgramInPane::ProgramInPane(const std::string& commandLine,
+                             const std::vector<std::string>& environment) {
+  char pattern[] = "/tmp/tavorix-pane-XXXXXX";
+  if (mkdtemp(pattern) != nullptr) directory_ = pattern;
+  const std::string d = directory_.string();
+  const auto place = [&](std::string text) {
+    for (std::size_t at; (at = text.find("%DIR%")) != std::string::npos;) text.replace(at, 5, d);
+    return text;
+  };
+  // The server is killed at the end, which ends the shell's last wait as well.
+  const std::string command = "stty -g > " + d + "/before; echo started; " + place(commandLine) +
+                              "; echo $? > " + d + "/status; stty -g > " + d +
+                              "/after; echo finished; sleep 120";
+  std::vector<std::string> placed;
+  for (const std::string& entry : environment) placed.push_back(place(entry));
+  pane_ = std::make_unique<TmuxPane>(command, placed);
+}
+
+ProgramInPane::~ProgramInPane() {
+  pane_.reset();
+  if (!directory_.empty()) std::filesystem::remove_all(directory_);
+}
+
+std::optional<int> ProgramInPane::WaitForExit() {
+  if (!WaitUntil([&] { return !ReadFile(directory_ / "after").empty(); })) return std::nullopt;
+  return std::stoi(ReadFile(directory_ / "status"));
+}
+
+bool ProgramInPane::ModesRestored() const {
+  const std::string before = ReadFile(directory_ / "before");
+  return !before.empty() && before == ReadFile(directory_ / "after");
+}
+
+int ProgramInPane::ProgramProcess(const std::string& name) {
+  std::vector<int> waiting{
+      std::stoi(pane_->Tmux({"display-message", "-p", "-t", "test", "#{pane_pid}"}))};
+  while (!waiting.empty()) {
+    const int pid = waiting.back();
+    waiting.pop_back();
+    std::string comm = ReadFile("/proc/" + std::to_string(pid) + "/comm");
+    if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+    if (comm == name.substr(0, 15)) return pid;
+    std::istringstream children(
+        ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+    for (int child; children >> child;) waiting.push_back(child);
+  }
+  return 0;
+}
+
+std::string ProgramInPane::Dump() {
+  std::string text;
+  for (const std::string& row : pane_->Screen()) text += row + "\n";
+  return text;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

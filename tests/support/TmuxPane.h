@@ -4,7 +4,9 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +55,33 @@ class TmuxPane {
  private:
   std::string socket_;
 };
+
+// A program run in a pane by a shell that notes the terminal's modes (stty -g) before and after
+// it, and its exit status. The shell prints "started" before and "finished" after, and stays, so
+// that the pane shows what the program left behind. "%DIR%" in the command line and environment
+// stands for a directory of the run's own.
+class ProgramInPane {
+ public:
+  ProgramInPane(const std::string& commandLine, const std::vector<std::string>& environment);
+  ~ProgramInPane();
+
+  TmuxPane& Pane() { return *pane_; }
+  const std::filesystem::path& Directory() const { return directory_; }
+  // The exit status once the program has ended; nullopt when it did not end in time.
+  std::optional<int> WaitForExit();
+  // The terminal's modes after the program are those before it.
+  bool ModesRestored() const;
+  // The process id of the running program whose command name is `name`; 0 when there is none.
+  int ProgramProcess(const std::string& name);
+  // The screen as text, for failure messages.
+  std::string Dump();
+
+ private:
+  std::filesystem::path directory_;
+  std::unique_ptr<TmuxPane> pane_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
 
 // Waits until `done` holds; false when it did not within the time.
 bool WaitUntil(const std::function<bool()>& done,
