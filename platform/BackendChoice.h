@@ -26,7 +26,8 @@ BackendKind ChooseBackend(const BackendCircumstances& circumstances);
 // The circumstances of this process: its environment, standard input and build.
 BackendCircumstances ProcessCircumstances();
 
-// The backend of that kind; a headless one reads standard input as the keyboard (PipeBackend).
+// The backend of that kind; a headless one reads standard input as the keyboard (PipeBackend), and
+// stands in for a terminal backend that cannot take the process's terminal.
 std::unique_ptr<Backend> CreateBackend(BackendKind kind);
 
 }  // namespace tavorix::platform

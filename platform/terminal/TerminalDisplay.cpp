@@ -121,8 +121,9 @@ bool TerminalDisplay::WaitEvents(int timeoutMs) {
     Flush();
     int wait = -1;
     if (timeoutMs >= 0) {
+      // Rounded up, so that the wait sleeps to the deadline instead of spinning through its end.
       const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
       wait = static_cast<int>(std::max<long long>(left, 0));
     }
     // Once the terminal is gone nothing can come again: a wait without limit gives up.

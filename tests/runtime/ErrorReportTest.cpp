@@ -9,7 +9,6 @@
 #include "runtime/MainWindow.h"
 #include "runtime/Supervisor.h"
 #include "tests/support/ProgramRun.h"
-#include "tests/support/TemporaryConfigHome.h"
 
 namespace tavorix {
 namespace {
@@ -40,8 +39,6 @@ class ErrorReportTest : public testing::ProgramRun {
   void PointAtErrorTexts() {
     ASSERT_TRUE(platform::WriteUserSetting(kComponentKey, kComponentValue, TAVORIX4_BUILD_DIR "/"));
   }
-
-  testing::TemporaryConfigHome home_;
 };
 
 TEST_F(ErrorReportTest, WithoutTheLibraryTheReportIsItsLineAndThePrompt) {

@@ -1,6 +1,6 @@
-// A whole run of a program through the process entry on the headless display: the events are
-// scripted beforehand, and the main window's last pixels are kept when it closes, so a test reads
-// the screen as the user last saw it.
+// A whole run of a program through the process entry on the headless display, with a settings
+// store of its own: the events are scripted beforehand, and the main window's last pixels are kept
+// when it closes, so a test reads the screen as the user last saw it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "runtime/Fault.h"
 #include "runtime/ProgramEntry.h"
 #include "runtime/StartupState.h"
+#include "tests/support/TemporaryConfigHome.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/TextStorage.h"
 
@@ -81,6 +82,9 @@ class ProgramRun : public ::testing::Test {
   }
   // The title that every message box of the run carries.
   std::string BoxTitle() const { return MessageBoxTitle(); }
+
+  // The run reads no settings of the user's: the error texts are found only where a test says.
+  TemporaryConfigHome home_;
 
  private:
   RecordingDisplay* display_ = nullptr;
