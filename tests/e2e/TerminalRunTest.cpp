@@ -45,7 +45,7 @@ class TerminalRunTest : public testing::Test {
     if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
     run_ = std::make_unique<ProgramInPane>(
         TAVORIX4_EXECUTABLE,
-        std::vector<std::string>{"TAVORIX4_BACKEND=terminal", "COLORTERM=truecolor",
+        std::vector<std::string>{"TAVORIX4_BACKEND=", "COLORTERM=truecolor",
                                  "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=%DIR%"});
     pane_ = &run_->Pane();
     ASSERT_TRUE(pane_->WaitForText("男性の名前を入力してください ：")) << run_->Dump();
