@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <locale.h>
-
-#include <cwchar>
 #include <map>
 #include <string>
+
+#include "tests/support/DisplayColumns.h"
 
 namespace tavorix::platform::terminal {
 namespace {
@@ -67,27 +66,6 @@ INSTANTIATE_TEST_SUITE_P(OtherCharacterSets, GlyphTableTest,
                                          GlyphCase{"ANSI_X3.4-1968", 'z', "z", false, false},
                                          GlyphCase{"ANSI_X3.4-1968", 0x82A0, "??", false, true}));
 
-// The columns a UTF-8 terminal advances for the text, by the C library's widths.
-int TerminalColumns(std::string_view utf8) {
-  const locale_t utf8Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-  const locale_t previous = uselocale(utf8Locale);
-  int columns = 0;
-  std::mbstate_t state{};
-  for (std::size_t at = 0; at < utf8.size();) {
-    wchar_t wide = 0;
-    const std::size_t length = std::mbrtowc(&wide, utf8.data() + at, utf8.size() - at, &state);
-    if (length == 0 || length > utf8.size()) {
-      columns = -100;
-      break;
-    }
-    columns += wcwidth(wide);
-    at += length;
-  }
-  uselocale(previous);
-  freelocale(utf8Locale);
-  return columns;
-}
-
 TEST(GlyphTable, EveryGlyphNotRepositionedAdvancesByItsCells) {
   const GlyphTable& table = TableFor("UTF-8");
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
@@ -95,14 +73,14 @@ TEST(GlyphTable, EveryGlyphNotRepositionedAdvancesByItsCells) {
     for (int trail = 0; trail < 256; ++trail) {
       const Glyph& glyph = table.Double(static_cast<std::uint16_t>(lead << 8 | trail));
       if (!glyph.reposition) {
-        ASSERT_EQ(TerminalColumns(glyph.Text()), 2) << std::hex << lead << ' ' << trail;
+        ASSERT_EQ(test::DisplayColumns(glyph.Text()), 2) << std::hex << lead << ' ' << trail;
       }
     }
   }
   for (int byte = 0; byte < 256; ++byte) {
     const Glyph& glyph = table.Single(static_cast<std::uint8_t>(byte));
     if (!glyph.reposition) {
-      ASSERT_EQ(TerminalColumns(glyph.Text()), 1) << std::hex << byte;
+      ASSERT_EQ(test::DisplayColumns(glyph.Text()), 1) << std::hex << byte;
     }
   }
 }

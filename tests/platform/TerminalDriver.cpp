@@ -3,7 +3,8 @@
 // is logged to the file named by TAVORIX4_DRIVER_LOG, after a first line with its process id.
 //
 // Keys beyond editing: Enter shows the line in a message box and starts a new one, or ends the
-// program when the line is empty; Ctrl+C ends at once; F11 and F12 crash (a fault, an abort).
+// program when the line is empty; Ctrl+C ends at once; F9 shows a long help topic; F11 and F12
+// crash (a fault, an abort).
 // With the argument --alert-first a message box without a window comes before the window.
 #include <unistd.h>
 
@@ -170,6 +171,18 @@ void Finish() {
   state.edit = 0;
 }
 
+// A help topic of 40 lines, more than a terminal of 24 rows shows at once.
+void ShowLongHelp() {
+  HelpTopic topic;
+  topic.file = "driver.hlp";
+  topic.context = 7;
+  topic.title = "\x83\x77\x83\x8b\x83\x76";  // ヘルプ
+  for (int line = 1; line <= 40; ++line)
+    topic.text += "Line " + std::to_string(100 + line).substr(1) + "\r\n";
+  P().GetBackend().ShowHelpTopic(state.window, topic);
+  Log("HelpClosed %lu", 0);
+}
+
 void Type(std::uint8_t byte) {
   std::string character(1, static_cast<char>(byte));
   if (state.lead >= 0) {
@@ -228,6 +241,7 @@ void OnKeyDown(std::uint16_t key) {
       return;
     }
     case kKeyF12: std::abort();
+    case kKeyF1 + 8: ShowLongHelp(); return;  // F9
     default: return;
   }
   DrawEditRow();

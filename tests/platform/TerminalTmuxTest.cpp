@@ -45,11 +45,15 @@ class TerminalTmuxTest : public testing::Test {
     if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
   }
 
+  // Starts the driver with `arguments`; `shell` runs it ("%DRIVER%" stands for the command).
   void Start(std::vector<std::string> environment = {}, const std::string& arguments = "",
-             const std::string& firstText = "Tavorix4 terminal driver") {
+             const std::string& firstText = "Tavorix4 terminal driver",
+             const std::string& shell = "%DRIVER%") {
     environment.push_back("TAVORIX4_DRIVER_LOG=%DIR%/log");
-    run_ = std::make_unique<ProgramInPane>(std::string(TAVORIX4_TERMINAL_DRIVER) + " " + arguments,
-                                           environment);
+    std::string command = shell;
+    command.replace(command.find("%DRIVER%"), 8,
+                    std::string(TAVORIX4_TERMINAL_DRIVER) + " " + arguments);
+    run_ = std::make_unique<ProgramInPane>(command, environment);
     pane_ = &run_->Pane();
     ASSERT_TRUE(pane_->WaitForText(firstText)) << Dump();
   }
@@ -297,6 +301,47 @@ TEST_F(TerminalTmuxTest, MessageBoxIsAnsweredAndTheCellsUnderItComeBack) {
   pane_->SendKeys({"Escape"});
   ASSERT_TRUE(pane_->WaitForScreen([&](const auto& rows) { return rows == before; })) << Dump();
   EXPECT_TRUE(pane_->CursorShown());
+}
+
+TEST_F(TerminalTmuxTest, HelpTopicIsShownInABoxThatScrolls) {
+  Start();
+  const std::vector<std::string> before = pane_->Screen();
+  pane_->SendKeys({"F9"});
+  ASSERT_TRUE(pane_->WaitForText("Line 01")) << Dump();
+  EXPECT_TRUE(pane_->WaitForText("ヘルプ"));
+  EXPECT_TRUE(pane_->WaitForText("▼"));
+  EXPECT_FALSE(pane_->WaitForText("Line 40", std::chrono::milliseconds(200)));
+  pane_->SendKeys({"NPage", "NPage"});
+  ASSERT_TRUE(pane_->WaitForText("Line 40")) << Dump();
+  EXPECT_TRUE(pane_->WaitForText("▲"));
+  EXPECT_FALSE(pane_->WaitForText("Line 01", std::chrono::milliseconds(200)));
+  pane_->SendKeys({"Escape"});
+  ASSERT_TRUE(pane_->WaitForScreen([&](const auto& rows) { return rows == before; })) << Dump();
+}
+
+TEST_F(TerminalTmuxTest, SuspendedItGivesTheTerminalBackAndTakesItAgainWhenContinued) {
+  // A shell with job control, which reads a line once the driver has stopped and then brings it
+  // back to the foreground: the line can only end with Enter in the terminal's own modes.
+  Start({}, "", "Tavorix4 terminal driver", "bash -c 'set -m; %DRIVER%; echo stopped; read _; fg'");
+  const pid_t pid = DriverProcess();
+  auto flag = [&](const char* name) {
+    return pane_->Tmux({"display-message", "-p", "-t", "test", std::string("#{") + name + "}"});
+  };
+  ASSERT_EQ(kill(pid, SIGTSTP), 0);
+  ASSERT_TRUE(pane_->WaitForText("stopped")) << Dump();
+  EXPECT_EQ(flag("alternate_on"), "0\n");
+  EXPECT_TRUE(pane_->CursorShown());
+  EXPECT_EQ(pane_->Screen().at(0), "started");
+  pane_->SendKeys({"Enter"});
+
+  ASSERT_TRUE(WaitUntil([&] { return flag("alternate_on") == "1\n"; })) << Dump();
+  ASSERT_TRUE(pane_->WaitForText("Tavorix4 terminal driver")) << Dump();
+  pane_->SendText("z");
+  ASSERT_TRUE(pane_->WaitForText("名前: z")) << Dump();
+  pane_->SendKeys({"C-c"});
+  EXPECT_EQ(WaitForExit(), 0);
+  EXPECT_TRUE(run_->ModesRestored());
+  EXPECT_EQ(flag("alternate_on"), "0\n");
 }
 
 struct RoadCase {

@@ -1,7 +1,6 @@
 #include "tests/support/TmuxPane.h"
 
 #include <fcntl.h>
-#include <locale.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -341,26 +340,6 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-}
-
-int DisplayColumns(const std::string& utf8) {
-  static const locale_t utf8Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-  const locale_t previous = uselocale(utf8Locale);
-  int columns = 0;
-  std::mbstate_t state{};
-  for (std::size_t at = 0; at < utf8.size();) {
-    wchar_t wide = 0;
-    const std::size_t length = std::mbrtowc(&wide, utf8.data() + at, utf8.size() - at, &state);
-    if (length == 0 || length > utf8.size() - at) {
-      ++at;
-      ++columns;
-      continue;
-    }
-    columns += std::max(wcwidth(wide), 0);
-    at += length;
-  }
-  uselocale(previous);
-  return columns;
 }
 
 }  // namespace tavorix::test

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "tests/support/DisplayColumns.h"
 
 namespace tavorix::test {
 
@@ -86,8 +87,5 @@ std::string ReadFile(const std::filesystem::path& path);
 // Waits until `done` holds; false when it did not within the time.
 bool WaitUntil(const std::function<bool()>& done,
                std::chrono::milliseconds limit = std::chrono::seconds(10));
-
-// The display width of UTF-8 text in a UTF-8 terminal.
-int DisplayColumns(const std::string& utf8);
 
 }  // namespace tavorix::test
