@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -69,6 +70,22 @@ SizeKind KindOf(ShowState show) {
   return SizeKind::Restored;
 }
 
+// The character set that the name of a locale that is not installed asks for ("ja_JP.UTF-8",
+// "ja_JP.eucJP"): the terminal uses it all the same.
+std::string CodesetOfLocaleName(std::string_view name) {
+  std::string plain;
+  for (const char c : name) {
+    if (c != '-' && c != '_')
+      plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (plain.find("utf8") != std::string::npos) return "UTF-8";
+  if (plain.find("eucjp") != std::string::npos) return "EUC-JP";
+  if (plain.find("sjis") != std::string::npos || plain.find("shiftjis") != std::string::npos) {
+    return "SHIFT_JIS";
+  }
+  return "ANSI_X3.4-1968";
+}
+
 }  // namespace
 
 TerminalTraits DetectTerminalTraits() {
@@ -78,7 +95,12 @@ TerminalTraits DetectTerminalTraits() {
     traits.codeset = nl_langinfo_l(CODESET, locale);
     freelocale(locale);
   } else {
-    traits.codeset = "ANSI_X3.4-1968";
+    const char* name = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      name = std::getenv(variable);
+      if (name != nullptr && *name != '\0') break;
+    }
+    traits.codeset = CodesetOfLocaleName(name != nullptr ? name : "");
   }
   const char* term = std::getenv("TERM");
   traits.depth = ChooseColorDepth(std::getenv("COLORTERM"), term);
