@@ -13,6 +13,7 @@ struct Platform::WindowRecord {
   WindowHandle handle = 0;
   WindowProcedure procedure = nullptr;
   Rgb background;
+  std::uint32_t classStyle = 0;
   std::uint32_t style = 0;
   std::string title;
   void* userData = nullptr;
@@ -259,6 +260,7 @@ WindowHandle Platform::CreateWindow(std::string_view className, const CreatePara
   record->handle = nextWindow_++;
   record->procedure = found->procedure;
   record->background = found->background;
+  record->classStyle = found->style;
   record->style = params.style;
   record->title = params.title;
   record->userData = params.userData;
@@ -373,6 +375,11 @@ bool Platform::IsMinimized(WindowHandle window) const {
 bool Platform::IsEnabled(WindowHandle window) const {
   const WindowRecord* record = Find(window);
   return record != nullptr && record->enabled;
+}
+
+std::uint32_t Platform::GetClassStyle(WindowHandle window) const {
+  const WindowRecord* record = Find(window);
+  return record != nullptr ? record->classStyle : 0;
 }
 
 void Platform::EnableWindow(WindowHandle window, bool enable) {

@@ -1,5 +1,6 @@
 // What the terminal's input means, decoded from its bytes: typed characters in code page 932,
-// keys with their modifiers, the mouse wheel, and the system-menu key.
+// keys with their modifiers, the mouse wheel, presses and releases of the mouse buttons, and the
+// system-menu key.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,11 @@ enum class InputKind : std::uint8_t {
   Wheel,          // code: the ScrollRequest (a line up or down); bar
   SystemMenu,     // Alt+Space
   Unconvertible,  // a typed character with no code page 932 form
+  ButtonDown,     // code: the MouseButton; column, row
+  ButtonUp,       // code: the MouseButton; column, row
 };
+
+enum class MouseButton : std::uint8_t { Left, Right };
 
 enum Modifier : std::uint8_t { kModifierShift = 1, kModifierAlt = 2, kModifierControl = 4 };
 
@@ -24,16 +29,29 @@ struct InputEvent {
   std::uint16_t code = 0;
   std::uint8_t modifiers = 0;
   ScrollBar bar = ScrollBar::Vertical;
+  // Of a button: the terminal cell under the mouse, counted from 0.
+  std::int32_t column = 0;
+  std::int32_t row = 0;
 
-  static InputEvent Character(std::uint16_t code) { return {InputKind::Character, code}; }
+  static InputEvent Character(std::uint16_t code) {
+    return {.kind = InputKind::Character, .code = code};
+  }
   static InputEvent Key(std::uint16_t virtualKey, std::uint8_t modifiers = 0) {
-    return {InputKind::Key, virtualKey, modifiers};
+    return {.kind = InputKind::Key, .code = virtualKey, .modifiers = modifiers};
   }
   static InputEvent Wheel(ScrollBar bar, ScrollRequest request) {
-    return {InputKind::Wheel, static_cast<std::uint16_t>(request), 0, bar};
+    return {.kind = InputKind::Wheel, .code = static_cast<std::uint16_t>(request), .bar = bar};
   }
-  static InputEvent SystemMenu() { return {InputKind::SystemMenu}; }
-  static InputEvent Unconvertible() { return {InputKind::Unconvertible}; }
+  static InputEvent Button(MouseButton button, bool down, Point cell) {
+    return {.kind = down ? InputKind::ButtonDown : InputKind::ButtonUp,
+            .code = static_cast<std::uint16_t>(button),
+            .column = cell.x,
+            .row = cell.y};
+  }
+  static InputEvent SystemMenu() { return {.kind = InputKind::SystemMenu}; }
+  static InputEvent Unconvertible() { return {.kind = InputKind::Unconvertible}; }
+
+  Point Cell() const { return {column, row}; }
 
   bool operator==(const InputEvent&) const = default;
 };

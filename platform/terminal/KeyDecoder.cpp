@@ -78,14 +78,38 @@ std::uint16_t ControlCharacter(char byte) {
   return byte == '\x7f' ? 0x08 : static_cast<std::uint8_t>(byte);
 }
 
+void InterpretMouse(const std::vector<int>& p, char final, std::vector<InputEvent>& out) {
+  // SGR mouse report "CSI < button ; column ; row M" for a press, "m" for a release; the button
+  // number carries 4 Shift, 8 Meta, 16 Control, 32 motion, 64 wheel and 128 the extra buttons.
+  const int button = p[0];
+  if (button < 0 || (button & (128 | 32)) != 0 || (final != 'M' && final != 'm')) return;
+  if ((button & 64) != 0) {
+    if (final != 'M') return;
+    const int wheel = button & 3;
+    const bool shift = (button & 4) != 0;
+    const bool horizontal = wheel >= 2 || shift;
+    const bool up = wheel == 0 || wheel == 2;
+    out.push_back(InputEvent::Wheel(horizontal ? ScrollBar::Horizontal : ScrollBar::Vertical,
+                                    up ? ScrollRequest::LineUp : ScrollRequest::LineDown));
+    return;
+  }
+  // The left and the right button; the middle one has no use here.
+  if ((button & 3) != 0 && (button & 3) != 2) return;
+  if (p.size() < 3 || p[1] < 1 || p[2] < 1) return;
+  out.push_back(InputEvent::Button((button & 3) == 0 ? MouseButton::Left : MouseButton::Right,
+                                   final == 'M', {p[1] - 1, p[2] - 1}));
+}
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, const InputEvent& event) {
-  static constexpr const char* kKinds[] = {"Character", "Key", "Wheel", "SystemMenu",
-                                           "Unconvertible"};
+  static constexpr const char* kKinds[] = {"Character",     "Key",        "Wheel",   "SystemMenu",
+                                           "Unconvertible", "ButtonDown", "ButtonUp"};
   out << kKinds[static_cast<int>(event.kind)] << "(0x" << std::hex << event.code << std::dec;
   if (event.modifiers != 0) out << " modifiers " << int{event.modifiers};
   if (event.kind == InputKind::Wheel) out << " bar " << static_cast<int>(event.bar);
+  if (event.kind == InputKind::ButtonDown || event.kind == InputKind::ButtonUp)
+    out << " cell " << event.column << ',' << event.row;
   return out << ')';
 }
 
@@ -189,15 +213,7 @@ void KeyDecoder::FeedSequence(char byte, std::vector<InputEvent>& out) {
 void KeyDecoder::InterpretCsi(std::string_view body, char final, std::vector<InputEvent>& out) {
   const char marker = body.empty() ? '\0' : body.front();
   if (marker == '<') {
-    // SGR mouse report "CSI < button ; x ; y M": only wheel presses count.
-    const int button = Parameters(body.substr(1))[0];
-    if (final != 'M' || button < 0 || (button & 64) == 0 || (button & (128 | 32)) != 0) return;
-    const int wheel = button & 3;
-    const bool shift = (button & 4) != 0;
-    const bool horizontal = wheel >= 2 || shift;
-    const bool up = wheel == 0 || wheel == 2;
-    out.push_back(InputEvent::Wheel(horizontal ? ScrollBar::Horizontal : ScrollBar::Vertical,
-                                    up ? ScrollRequest::LineUp : ScrollRequest::LineDown));
+    InterpretMouse(Parameters(body.substr(1)), final, out);
     return;
   }
   if (marker == '?' || marker == '>' || marker == '=') return;

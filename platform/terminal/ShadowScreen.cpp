@@ -53,7 +53,11 @@ void ShadowScreen::Flush(const CellCanvas& frame, const std::vector<ScrollHint>&
 
   if (cursor && frame.Contains(cursor->x, cursor->y)) {
     MoveTo(cursor->x, cursor->y, out);
-    if (cursorVisible_ != true) out += "\x1b[?25h";
+    if (cursorVisible_ != true) {
+      // The shape is asked for each time, since the shell or another program may have changed it.
+      if (barCursor_) out += "\x1b[6 q";
+      out += "\x1b[?25h";
+    }
     cursorVisible_ = true;
   } else {
     if (cursorVisible_ != false) out += "\x1b[?25l";

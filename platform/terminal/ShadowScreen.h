@@ -25,7 +25,10 @@ struct ScrollHint {
 
 class ShadowScreen {
  public:
-  ShadowScreen(const GlyphTable& glyphs, ColorDepth depth) : glyphs_(glyphs), depth_(depth) {}
+  // With `barCursor` the cursor is asked to be a steady bar whenever it is shown, as the caret is;
+  // otherwise it keeps the terminal's own shape.
+  ShadowScreen(const GlyphTable& glyphs, ColorDepth depth, bool barCursor = true)
+      : glyphs_(glyphs), depth_(depth), barCursor_(barCursor) {}
 
   // The terminal's contents, colours and cursor are unknown (at start, after a size change or a
   // return from the shell): the next flush clears the screen and writes everything.
@@ -56,6 +59,7 @@ class ShadowScreen {
 
   const GlyphTable& glyphs_;
   ColorDepth depth_;
+  bool barCursor_;
   Size size_;
   std::vector<Shown> shown_;
   bool clearFirst_ = true;

@@ -23,14 +23,18 @@ constexpr std::int64_t kLargestSurface = std::int64_t{1} << 24;
 constexpr int kReadsPerPoll = 16;
 constexpr auto kInputCheckInterval = std::chrono::milliseconds(2);
 
+// Presses, releases and the wheel reported in SGR form for the whole run; motion is not asked for.
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
+// A second press of the same button at the same cell within this time is a double click.
+constexpr auto kDoubleClickTime = std::chrono::milliseconds(500);
 
 std::string SetupSequence(const TerminalTraits& traits) {
   std::string setup;
   // The alternate screen keeps the user's screen for afterwards; the title stack keeps the title.
   if (!traits.linuxConsole) setup += "\x1b[?1049h\x1b[22;0t";
   setup += "\x1b[?7l\x1b[?2004h\x1b[0m\x1b[?25l";
+  setup += kMouseOn;
   return setup;
 }
 
@@ -38,6 +42,8 @@ std::string RestoreSequence(const TerminalTraits& traits) {
   std::string restore;
   restore += kMouseOff;
   restore += "\x1b[?2004l\x1b[0m";
+  // The terminal's own cursor shape again, in place of the caret's bar.
+  if (!traits.linuxConsole) restore += "\x1b[0 q";
   restore += traits.linuxConsole ? "\x1b[H\x1b[2J" : "\x1b[?1049l\x1b[23;0t";
   // Modes after the switch back, for terminals that keep them per screen.
   restore += "\x1b[?7h\x1b[?25h";
@@ -112,7 +118,7 @@ TerminalDisplay::TerminalDisplay(std::unique_ptr<TerminalSession> session, Termi
     : session_(std::move(session)),
       traits_(std::move(traits)),
       glyphs_(GlyphTable::Build(traits_.codeset)),
-      shadow_(glyphs_, traits_.depth),
+      shadow_(glyphs_, traits_.depth, !traits_.linuxConsole),
       decoder_(traits_.codeset),
       toTerminal_(traits_.codeset.c_str(), "CP932") {
   screen_ = session_->QuerySize();
@@ -210,7 +216,6 @@ void TerminalDisplay::HandleSignal(int signal) {
     case SIGINT: events_.push_back(InputEvent::Character(3)); break;  // the break, as Ctrl+C
     case SIGCONT:
       // Back from the shell: the terminal shows what the shell left, in the modes it left.
-      if (mouseReporting_) pending_ += kMouseOn;
       if (const WindowHandle shown = Displayed()) ShowTitle(shown);
       shadow_.Forget();
       dirty_ = true;
@@ -267,7 +272,34 @@ void TerminalDisplay::Deliver(const InputEvent& event) {
       }
       return;
     case InputKind::SystemMenu: RunSystemMenu(Displayed()); return;
+    case InputKind::ButtonDown:
+    case InputKind::ButtonUp: PostButton(event); return;
   }
+}
+
+void TerminalDisplay::PostButton(const InputEvent& event) {
+  const WindowHandle window = Displayed();
+  if (window == 0) return;
+  const bool left = static_cast<MouseButton>(event.code) == MouseButton::Left;
+  MessageKind kind = left ? MessageKind::LButtonUp : MessageKind::RButtonUp;
+  if (event.kind == InputKind::ButtonDown) {
+    const auto now = std::chrono::steady_clock::now();
+    const bool second = lastPress_ && lastPress_->window == window &&
+                        lastPress_->button == event.code && lastPress_->cell == event.Cell() &&
+                        now - lastPress_->time <= kDoubleClickTime &&
+                        (platform_->GetClassStyle(window) & kClassDoubleClicks) != 0;
+    if (second) {
+      // A third press starts over with a plain press.
+      lastPress_.reset();
+      kind = left ? MessageKind::LButtonDoubleClick : MessageKind::RButtonDoubleClick;
+    } else {
+      lastPress_ = Press{window, event.code, event.Cell(), now};
+      kind = left ? MessageKind::LButtonDown : MessageKind::RButtonDown;
+    }
+  }
+  // A cell of the terminal is a pixel of the client area.
+  platform_->NativeMouse(window, kind, event.Cell());
+  ++posted_;
 }
 
 void TerminalDisplay::PostKey(WindowHandle window, const InputEvent& event) {
@@ -319,7 +351,6 @@ void TerminalDisplay::WindowDestroyed(WindowHandle window) {
     hints_.clear();
     if (const WindowHandle next = Displayed()) ShowTitle(next);
   }
-  UpdateMouseReporting();
 }
 
 void TerminalDisplay::TitleChanged(WindowHandle window, std::string_view title) {
@@ -351,32 +382,12 @@ void TerminalDisplay::ShowWindow(WindowHandle window, ShowState state) {
     hints_.clear();
     if (const WindowHandle shown = Displayed()) ShowTitle(shown);
   }
-  UpdateMouseReporting();
 }
 
 void TerminalDisplay::ReportSize(WindowHandle window, SizeKind kind) {
   windows_[window].reported = kind;
   platform_->NativeResize(window, kind == SizeKind::Minimized ? Size{} : screen_, kind);
   ++posted_;
-}
-
-void TerminalDisplay::ScrollBarChanged(WindowHandle window, ScrollBar bar,
-                                       const ScrollBarState& state) {
-  const auto found = windows_.find(window);
-  if (found == windows_.end()) return;
-  found->second.scrollBars[static_cast<int>(bar)] = state.Shown();
-  UpdateMouseReporting();
-}
-
-void TerminalDisplay::UpdateMouseReporting() {
-  // The wheel is only asked for while it has something to scroll; otherwise the terminal keeps
-  // its own use of the mouse (selecting text).
-  const auto found = windows_.find(Displayed());
-  const bool wanted =
-      found != windows_.end() && (found->second.scrollBars[0] || found->second.scrollBars[1]);
-  if (wanted == mouseReporting_) return;
-  mouseReporting_ = wanted;
-  pending_ += wanted ? kMouseOn : kMouseOff;
 }
 
 void TerminalDisplay::ShowTitle(WindowHandle window) {

@@ -1,5 +1,5 @@
 // The terminal as the display of the window system: the shown window's cells with the boxes over
-// them are flushed to the terminal whenever the program looks for events; keys, the wheel, the
+// them are flushed to the terminal whenever the program looks for events; keys, the mouse, the
 // terminal's size and its closing become messages.
 #pragma once
 
@@ -50,7 +50,9 @@ class TerminalDisplay final : public Backend {
   Rect AdjustWindowRect(Rect client, std::uint32_t /*style*/) const override { return client; }
   void MoveWindow(WindowHandle window, Rect windowRect) override;
   void ShowWindow(WindowHandle window, ShowState state) override;
-  void ScrollBarChanged(WindowHandle window, ScrollBar bar, const ScrollBarState& state) override;
+  // The wheel is reported all the time, whether a scroll bar shows or not.
+  void ScrollBarChanged(WindowHandle /*window*/, ScrollBar /*bar*/,
+                        const ScrollBarState& /*state*/) override {}
   FontHandle SystemFixedFont() override { return kSystemFont; }
   Size TextExtent(FontHandle font, std::string_view bytes) override;
   std::int32_t DrawText(Canvas canvas, FontHandle font, Point at, std::string_view bytes, Rgb glyph,
@@ -79,7 +81,14 @@ class TerminalDisplay final : public Backend {
     std::string title;
     ShowState show = ShowState::Hide;
     std::optional<SizeKind> reported;  // the size kind last told to the window system
-    bool scrollBars[2] = {false, false};
+  };
+
+  // The last press of a mouse button, which a second one may make a double click.
+  struct Press {
+    WindowHandle window;
+    std::uint16_t button;
+    Point cell;
+    std::chrono::steady_clock::time_point time;
   };
 
   // What a box waiting for a key gets next.
@@ -100,6 +109,7 @@ class TerminalDisplay final : public Backend {
   void RequestClose();
   void Deliver(const InputEvent& event);
   void PostKey(WindowHandle window, const InputEvent& event);
+  void PostButton(const InputEvent& event);
   WindowHandle Displayed() const;
   WindowHandle InputWindow() const;
 
@@ -109,7 +119,6 @@ class TerminalDisplay final : public Backend {
   std::optional<Point> CursorPosition() const;
   CellCanvas* CanvasOf(Canvas canvas);
   void NoteDrawn(Canvas canvas);
-  void UpdateMouseReporting();
   void ShowTitle(WindowHandle window);
   void ReportSize(WindowHandle window, SizeKind kind);
   std::string ToTerminalText(std::string_view cp932);
@@ -139,7 +148,7 @@ class TerminalDisplay final : public Backend {
   std::string pending_;  // bell, title and clipboard sequences for the next flush
   std::deque<InputEvent> events_;
   bool dirty_ = true;
-  bool mouseReporting_ = false;
+  std::optional<Press> lastPress_;
   bool inputEnded_ = false;
   bool closing_ = false;
   bool resizedDuringModal_ = false;

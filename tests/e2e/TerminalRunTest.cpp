@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,12 +45,14 @@ class TerminalRunTest : public testing::Test {
   void SetUp() override {
     if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
     run_ = std::make_unique<ProgramInPane>(
-        TAVORIX4_EXECUTABLE,
+        CommandLine(),
         std::vector<std::string>{"TAVORIX4_BACKEND=", "COLORTERM=truecolor",
                                  "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=%DIR%"});
     pane_ = &run_->Pane();
     ASSERT_TRUE(pane_->WaitForText("男性の名前を入力してください ：")) << run_->Dump();
   }
+
+  virtual std::string CommandLine() const { return TAVORIX4_EXECUTABLE; }
 
   void TypeLine(const std::string& text) {
     pane_->SendText(text);
@@ -160,6 +163,43 @@ TEST_F(TerminalRunTest, CtrlCAtTheFinalWaitGivesTheBreakReport) {
   EXPECT_EQ(screen.at(19), "任意のキーを押してください");
   pane_->SendKeys({"Enter"});
   ExpectEndedAsItBegan(0);
+}
+
+TEST_F(TerminalRunTest, ADoubleClickEndsTheBreakPauseAndASingleClickDoesNot) {
+  pane_->SendKeys({"C-c"});
+  ASSERT_TRUE(pane_->WaitForText("任意のキーを押してください")) << run_->Dump();
+  EXPECT_EQ(pane_->Tmux({"display-message", "-p", "-t", "test", "#{mouse_sgr_flag}"}), "1\n");
+  pane_->SendText("\x1b[<0;5;5M\x1b[<0;5;5m");
+  // Longer than the double-click time, so that the next press starts afresh.
+  EXPECT_FALSE(WaitUntil([&] { return !ReadFile(run_->Directory() / "after").empty(); },
+                         std::chrono::milliseconds(800)))
+      << run_->Dump();
+  pane_->SendText("\x1b[<0;5;5M\x1b[<0;5;5m\x1b[<0;5;5M\x1b[<0;5;5m");
+  ExpectEndedAsItBegan(0);
+  EXPECT_EQ(pane_->Tmux({"display-message", "-p", "-t", "test", "#{mouse_sgr_flag}"}), "0\n");
+}
+
+// The same run with what the program writes to the terminal recorded from its start.
+class TerminalOutputTest : public TerminalRunTest {
+ protected:
+  std::string CommandLine() const override {
+    return std::string("tmux pipe-pane -O 'cat > %DIR%/output'; ") + TAVORIX4_EXECUTABLE;
+  }
+};
+
+TEST_F(TerminalOutputTest, TheCaretIsABarAndTheTerminalsCursorShapeComesBack) {
+  constexpr std::string_view kBar = "\x1b[6 q";
+  constexpr std::string_view kDefaultShape = "\x1b[0 q";
+  pane_->SendKeys({"Enter"});
+  ExpectEndedAsItBegan(0);
+  const auto output = run_->Directory() / "output";
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(output).find("finished") != std::string::npos; }));
+  const std::string written = ReadFile(output);
+  const std::size_t bar = written.rfind(kBar);
+  ASSERT_NE(bar, std::string::npos);
+  // The bar is asked for before the cursor is shown at the prompt, and undone on the way out.
+  EXPECT_EQ(written.compare(bar + kBar.size(), 6, "\x1b[?25h"), 0);
+  EXPECT_NE(written.find(kDefaultShape, bar), std::string::npos);
 }
 
 TEST_F(TerminalRunTest, AnEmptyNameEndsAtOnce) {

@@ -120,11 +120,20 @@ TEST_F(ShadowScreenTest, LetsTheTerminalScrollAndWritesOnlyTheNewRow) {
   EXPECT_EQ(Flush({{1, 3, 1}}), "\x1b[2;3r\x1b[2H\x1bM\x1b[r");
 }
 
-TEST_F(ShadowScreenTest, ShowsTheCursorAtTheCaretOnlyWhileThereIsOne) {
-  EXPECT_EQ(Flush({}, Point{3, 1}), "\x1b[2;4H\x1b[?25h");
+TEST_F(ShadowScreenTest, ShowsTheCursorAsABarAtTheCaretOnlyWhileThereIsOne) {
+  EXPECT_EQ(Flush({}, Point{3, 1}), "\x1b[2;4H\x1b[6 q\x1b[?25h");
   EXPECT_EQ(Flush({}, Point{3, 1}), "");
   EXPECT_EQ(Flush(), "\x1b[?25l");
   EXPECT_EQ(Flush({}, Point{30, 1}), "");  // outside the terminal: stays hidden
+  EXPECT_EQ(Flush({}, Point{4, 1}), "\x1b[C\x1b[6 q\x1b[?25h");
+}
+
+TEST(ShadowScreen, WithoutTheBarTheCursorKeepsTheTerminalsShape) {
+  ShadowScreen shadow(Utf8Glyphs(), ColorDepth::Direct, false);
+  CellCanvas frame({10, 3}, kBlack);
+  std::string out;
+  shadow.Flush(frame, {}, Point{3, 1}, out);
+  EXPECT_TRUE(out.ends_with("\x1b[2;4H\x1b[?25h")) << out;
 }
 
 TEST_F(ShadowScreenTest, ForgettingClearsAndRewritesEverything) {

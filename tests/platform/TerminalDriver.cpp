@@ -1,6 +1,7 @@
 // A small program over the terminal backend for the real-terminal tests: a window with text in
 // colours, a line edited from key messages, a message box, the copy menu. Every message it gets
-// is logged to the file named by TAVORIX4_DRIVER_LOG, after a first line with its process id.
+// is logged to the file named by TAVORIX4_DRIVER_LOG, after a first line with its process id:
+// its kind and wParam, or for a mouse button its kind and position (lParam).
 //
 // Keys beyond editing: Enter shows the line in a message box and starts a new one, or ends the
 // program when the line is empty; Ctrl+C ends at once; F9 shows a long help topic; F11 and F12
@@ -249,7 +250,9 @@ void OnKeyDown(std::uint16_t key) {
 
 std::intptr_t Procedure(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
                         std::intptr_t lParam) {
-  Log("%lu %lu", static_cast<unsigned long>(kind), static_cast<unsigned long>(wParam));
+  const bool button = kind >= MessageKind::LButtonDown && kind <= MessageKind::RButtonDoubleClick;
+  Log("%lu %lu", static_cast<unsigned long>(kind),
+      static_cast<unsigned long>(button ? static_cast<std::uintptr_t>(lParam) : wParam));
   switch (kind) {
     case MessageKind::Create: return 0;
     case MessageKind::GetMinMaxInfo:

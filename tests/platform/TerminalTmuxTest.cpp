@@ -228,7 +228,7 @@ TEST_F(TerminalTmuxTest, ShowsPartOfTheGridInASmallerTerminalAndScrollsWithTheWh
   auto flag = [&](const char* name) {
     return pane_->Tmux({"display-message", "-p", "-t", "test", std::string("#{") + name + "}"});
   };
-  EXPECT_EQ(flag("mouse_standard_flag"), "0\n");
+  EXPECT_EQ(flag("mouse_standard_flag"), "1\n");
   pane_->Resize(60, 20);
   ASSERT_TRUE(pane_->WaitForScreen([](const auto& rows) {
     return rows.size() == 20 &&
@@ -250,11 +250,49 @@ TEST_F(TerminalTmuxTest, ShowsPartOfTheGridInASmallerTerminalAndScrollsWithTheWh
            rows.at(23).starts_with("bottom") && rows.at(23).ends_with("END") &&
            rows.at(23).size() == 80;
   })) << Dump();
-  EXPECT_EQ(flag("mouse_standard_flag"), "0\n");
+  EXPECT_EQ(flag("mouse_standard_flag"), "1\n");
   const std::vector<Logged> log = Messages();
   EXPECT_TRUE(ContainsRun(
       log,
       {Key(MessageKind::VScroll, static_cast<unsigned long>(platform::ScrollRequest::LineDown))}));
+}
+
+TEST_F(TerminalTmuxTest, ClicksBecomeButtonMessagesAtTheirCellsAndASecondPressADoubleClick) {
+  Start();
+  const auto at = [](MessageKind kind, int x, int y) {
+    return Key(kind, static_cast<unsigned long>(platform::MakeLong(x, y)));
+  };
+  pane_->SendText("\x1b[<0;5;3M\x1b[<0;5;3m\x1b[<0;5;3M\x1b[<0;5;3m\x1b[<0;5;3M");
+  pane_->SendText("\x1b[<2;80;24M\x1b[<2;80;24m\x1b[<2;80;24M\x1b[<2;80;24m");
+  pane_->SendText("\x1b[<0;7;1M\x1b[<0;8;1M\x1b[<35;9;9M\x1b[<1;9;9M");
+  const std::vector<Logged> expected = {
+      at(MessageKind::LButtonDown, 4, 2),
+      at(MessageKind::LButtonUp, 4, 2),
+      at(MessageKind::LButtonDoubleClick, 4, 2),
+      at(MessageKind::LButtonUp, 4, 2),
+      at(MessageKind::LButtonDown, 4, 2),  // a third press is a press again
+      at(MessageKind::RButtonDown, 79, 23),
+      at(MessageKind::RButtonUp, 79, 23),
+      at(MessageKind::RButtonDoubleClick, 79, 23),
+      at(MessageKind::RButtonUp, 79, 23),
+      at(MessageKind::LButtonDown, 6, 0),
+      at(MessageKind::LButtonDown, 7, 0)};  // another cell
+  const auto buttons = [&] {
+    std::vector<Logged> found;
+    for (const Logged& logged : Messages()) {
+      if (logged.kind >= static_cast<int>(MessageKind::LButtonDown) &&
+          logged.kind <= static_cast<int>(MessageKind::RButtonDoubleClick)) {
+        found.push_back(logged);
+      }
+    }
+    return found;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return buttons().size() >= expected.size(); })) << Dump();
+  // Motion and the middle button give nothing.
+  EXPECT_EQ(buttons(), expected);
+  pane_->SendKeys({"C-c"});
+  EXPECT_TRUE(WaitForExit());
+  ExpectTerminalRestored(false);
 }
 
 TEST_F(TerminalTmuxTest, CopiesTextToTheTerminalsClipboardFromTheSystemMenu) {
