@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "app/RunFortune.h"
@@ -24,6 +25,22 @@ std::string CommandLineTail(int argc, char** argv) {
   return tail;
 }
 
+// Writes the pipe run's screen to standard output in the locale's character set, a row at a time so
+// that a long run needs no second copy of its whole screen. False when it could not be written.
+bool WriteScreenText(const tavorix::platform::PipeBackend& pipe) {
+  try {
+    for (std::string_view row : pipe.TranscriptRows()) {
+      std::string line = tavorix::platform::Cp932ToLocale(row);
+      line += '\n';
+      if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) break;
+    }
+  } catch (const std::bad_alloc&) {
+    std::fputs("Tavorix4: not enough memory to write the screen\n", stderr);
+    return false;
+  }
+  return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,10 +49,11 @@ int main(int argc, char** argv) {
   const platform::BackendKind kind = platform::ChooseBackend(platform::ProcessCircumstances());
   platform::InstallPlatform(std::make_unique<platform::Platform>(platform::CreateBackend(kind)));
   platform::Platform& platform = platform::ThePlatform();
-  const std::uint32_t status =
+  std::uint32_t status =
       ProgramEntry(CommandLineTail(argc, argv), platform.StartupShowState(), RunFortune);
   if (auto* pipe = dynamic_cast<platform::PipeBackend*>(&platform.GetBackend())) {
-    std::fputs(platform::Cp932ToLocale(pipe->Transcript()).c_str(), stdout);
+    // A screen that cannot be written is a failed run, whatever the program's own status.
+    if (!WriteScreenText(*pipe)) status = 1;
   }
   platform::RemovePlatform();
   return static_cast<int>(status);

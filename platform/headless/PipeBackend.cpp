@@ -68,12 +68,20 @@ MessageBoxResult PipeBackend::MessageBox(const MessageBoxRequest& request) {
   return MessageBoxResult::Ok;
 }
 
+std::vector<std::string_view> PipeBackend::TranscriptRows() const {
+  std::size_t gridRows = lastGrid_.size();
+  while (gridRows > 0 && lastGrid_[gridRows - 1].empty()) --gridRows;
+  std::vector<std::string_view> rows(scrolledOff_.begin(), scrolledOff_.end());
+  rows.insert(rows.end(), lastGrid_.begin(), lastGrid_.begin() + gridRows);
+  return rows;
+}
+
 std::string PipeBackend::Transcript() const {
-  std::vector<std::string> grid = lastGrid_;
-  while (!grid.empty() && grid.back().empty()) grid.pop_back();
   std::string text;
-  for (const std::string& row : scrolledOff_) text += row + "\n";
-  for (const std::string& row : grid) text += row + "\n";
+  for (std::string_view row : TranscriptRows()) {
+    text += row;
+    text += '\n';
+  }
   return text;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless/HeadlessBackend.h"
@@ -17,7 +18,10 @@ class PipeBackend : public HeadlessBackend {
   PipeBackend(int input, std::FILE* errors);
 
   // Every row that scrolled off the top of the main window, then its last grid: code page 932,
-  // one line each, trailing blanks and trailing empty rows removed.
+  // trailing blanks and trailing empty rows removed. The rows stay in the backend, so writing them
+  // out one by one needs no copy of the whole screen.
+  std::vector<std::string_view> TranscriptRows() const;
+  // The same rows as one text, one line each.
   std::string Transcript() const;
 
   void ScrollPixels(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy) override;

@@ -23,14 +23,16 @@ struct Outcome {
 
 class PipeRunTest : public ::testing::Test {
  protected:
-  // Runs the program with `input` on standard input, in a UTF-8 locale, without a display.
-  Outcome Run(const std::string& input) {
+  // Runs the program with `input` on standard input, in a UTF-8 locale, without a display; with
+  // `screenFile` its standard output goes there instead of to the outcome.
+  Outcome Run(const std::string& input, const std::string& screenFile = "") {
     const std::filesystem::path in = home_.Path() / "input";
     const std::filesystem::path err = home_.Path() / "errors";
     std::ofstream(in, std::ios::binary) << input;
     const std::string command =
         "env -u DISPLAY -u WAYLAND_DISPLAY -u TAVORIX4_BACKEND LC_ALL=C.UTF-8 '" +
-        std::string(TAVORIX4_EXECUTABLE) + "' <'" + in.string() + "' 2>'" + err.string() + "'";
+        std::string(TAVORIX4_EXECUTABLE) + "' <'" + in.string() + "' 2>'" + err.string() + "'" +
+        (screenFile.empty() ? "" : " >'" + screenFile + "'");
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return outcome;
@@ -104,6 +106,11 @@ TEST_F(PipeRunTest, TwoNamesOf255CharactersReduceToTheEnd) {
   // Row 0 is 510 fives; rows 1 to 508 hold 509 down to 2 zeros; the rate shows two more.
   EXPECT_EQ(count("５"), 510u);
   EXPECT_EQ(count("０"), 509u * 510u / 2u - 1u + 2u);
+}
+
+TEST_F(PipeRunTest, AScreenThatCannotBeWrittenFailsTheRun) {
+  const Outcome outcome = Run("たろう\nはなこ\nx", "/dev/full");
+  EXPECT_EQ(outcome.status, 1);
 }
 
 }  // namespace
