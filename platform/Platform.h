@@ -53,31 +53,31 @@ struct Rect {
 };
 
 enum class MessageKind : std::uint16_t {
-  Create,  // lParam: const CreateParams*; result -1 refuses the creation
+  Create,            // lParam: const CreateParams*; result -1 refuses the creation
   Destroy,
-  Close,  // wParam: 0 the user closes the window, 1 the program's shut-down closes it
+  Close,             // wParam: 0 the user closes the window, 1 the program's shut-down closes it
   QueryEndSession,
-  Size,           // wParam: SizeKind; lParam: MakeLong(client width, client height)
-  GetMinMaxInfo,  // lParam: MinMaxInfo*
-  Activate,       // wParam: 0 deactivated, 1 activated
+  Size,              // wParam: SizeKind; lParam: MakeLong(client width, client height)
+  GetMinMaxInfo,     // lParam: MinMaxInfo*
+  Activate,          // wParam: 0 deactivated, 1 activated
   SetFocus,
   KillFocus,
   Paint,
-  EraseBackground,  // wParam: the Canvas::id of the window canvas; GetUpdateRect gives the area
-  SetFont,          // wParam: FontHandle; lParam: non-zero asks for a redraw
-  GetFont,          // result: FontHandle
-  HScroll,          // wParam: MakeLong(ScrollRequest, thumb position)
+  EraseBackground,   // wParam: the Canvas::id of the window canvas; GetUpdateRect gives the area
+  SetFont,           // wParam: FontHandle; lParam: non-zero asks for a redraw
+  GetFont,           // result: FontHandle
+  HScroll,           // wParam: MakeLong(ScrollRequest, thumb position)
   VScroll,
   Copy,
-  SysCommand,  // wParam: command number (SysCommandClose for the close item)
-  KeyDown,     // wParam: VirtualKey
+  SysCommand,        // wParam: command number (SysCommandClose for the close item)
+  KeyDown,           // wParam: VirtualKey
   KeyUp,
-  SysKeyDown,  // a key pressed with Alt, and F10
+  SysKeyDown,        // a key pressed with Alt, and F10
   SysKeyUp,
-  Character,  // wParam: one byte of code page 932 text (a double-byte character is two)
+  Character,         // wParam: one byte of code page 932 text (a double-byte character is two)
   Help,
   Compacting,
-  MouseMove,  // lParam: MakeLong(x, y) in client pixels
+  MouseMove,         // lParam: MakeLong(x, y) in client pixels
   LButtonDown,
   LButtonUp,
   LButtonDoubleClick,
@@ -92,7 +92,7 @@ enum class MessageKind : std::uint16_t {
   InitMenuPopup,
   SettingChange,
   DeviceModeChange,
-  Quit,  // wParam: the quit code
+  Quit,              // wParam: the quit code
 };
 
 struct Message {
@@ -106,9 +106,7 @@ constexpr std::intptr_t MakeLong(std::int32_t low, std::int32_t high) {
   return static_cast<std::intptr_t>((static_cast<std::uint32_t>(high & 0xFFFF) << 16) |
                                     static_cast<std::uint32_t>(low & 0xFFFF));
 }
-constexpr std::uint16_t LowWord(std::uintptr_t v) {
-  return static_cast<std::uint16_t>(v & 0xFFFF);
-}
+constexpr std::uint16_t LowWord(std::uintptr_t v) { return static_cast<std::uint16_t>(v & 0xFFFF); }
 constexpr std::uint16_t HighWord(std::uintptr_t v) {
   return static_cast<std::uint16_t>((v >> 16) & 0xFFFF);
 }
@@ -230,7 +228,7 @@ struct PaintContext {
 struct CaretState {
   WindowHandle owner = 0;  // 0: no caret exists
   Size size;
-  Point position;  // client pixels
+  Point position;          // client pixels
   bool visible = false;
 };
 
@@ -271,8 +269,7 @@ class Platform {
   std::intptr_t SendMessage(WindowHandle window, MessageKind kind, std::uintptr_t wParam = 0,
                             std::intptr_t lParam = 0);
   std::intptr_t DispatchMessage(const Message& message);
-  // The default processing of a message (closing destroys, erasing fills with the class brush,
-  // ...).
+  // The default processing of a message (closing destroys, erasing fills with the class brush, ...).
   std::intptr_t DefaultProcedure(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
                                  std::intptr_t lParam);
   // The state of a key as of the messages taken so far.
@@ -368,7 +365,7 @@ class Platform {
   std::optional<std::string> AllocateClipboardText(std::size_t bytes);
   bool OpenClipboard(WindowHandle owner);
   void EmptyClipboard();
-  void SetClipboardText(std::string bytes);         // code page 932, no terminating zero
+  void SetClipboardText(std::string bytes);       // code page 932, no terminating zero
   void SetClipboardPicture(SurfaceHandle picture);  // the clipboard owns the surface afterwards
   void CloseClipboard();
   // Shows a modal box; the Help button sends Help to the owner and the box stays.
