@@ -4,6 +4,9 @@
 #include <langinfo.h>
 
 #include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <vector>
 
@@ -64,6 +67,18 @@ std::optional<std::string> ConvertPiece(const char* to, const char* from, std::s
 }
 
 }  // namespace
+
+void SetLocaleFromEnvironment() {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (std::strcmp(codeset, "ANSI_X3.4-1968") != 0 && std::strcmp(codeset, "ASCII") != 0) return;
+  constexpr char kUtf8Locale[] = "C.UTF-8";
+  if (std::setlocale(LC_CTYPE, kUtf8Locale) == nullptr) return;
+  setenv("LC_CTYPE", kUtf8Locale, 1);
+  if (const char* all = std::getenv("LC_ALL"); all != nullptr && *all != '\0') {
+    setenv("LC_ALL", kUtf8Locale, 1);
+  }
+}
 
 std::optional<std::size_t> LocaleCharacterLength(std::string_view bytes) {
   if (bytes.empty()) return 0;

@@ -9,6 +9,12 @@
 
 namespace tavorix::platform {
 
+// Sets the process's locale from the environment. A locale of plain ASCII (C or POSIX) has no form
+// for a single Japanese character, so it is taken as its UTF-8 form instead, the character set of
+// today's terminals and pipes; the environment is changed to match, so that a backend which reads
+// the locale from it sees the same.
+void SetLocaleFromEnvironment();
+
 // The byte length of the locale character at the start of `bytes`: 0 when the bytes end inside
 // a character (more input is needed), nullopt when the first byte starts no valid character.
 std::optional<std::size_t> LocaleCharacterLength(std::string_view bytes);

@@ -1,6 +1,5 @@
 // The executable: chooses the backend once, runs the fortune program through the process entry,
 // and for a pipe run writes the screen to standard output at the end.
-#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -45,7 +44,7 @@ bool WriteScreenText(const tavorix::platform::PipeBackend& pipe) {
 
 int main(int argc, char** argv) {
   using namespace tavorix;
-  std::setlocale(LC_ALL, "");
+  platform::SetLocaleFromEnvironment();
   const platform::BackendKind kind = platform::ChooseBackend(platform::ProcessCircumstances());
   platform::InstallPlatform(std::make_unique<platform::Platform>(platform::CreateBackend(kind)));
   platform::Platform& platform = platform::ThePlatform();

@@ -68,6 +68,11 @@ std::uint8_t Modifiers(const std::vector<int>& parameters, std::size_t at) {
   return modifiers;
 }
 
+// The second byte of the control strings that a terminal may send: OSC, DCS, APC, PM and SOS.
+bool IsControlStringStart(char byte) {
+  return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
+}
+
 bool IsControl(char byte) {
   const auto b = static_cast<std::uint8_t>(byte);
   return b < 0x20 || b == 0x7F;
@@ -167,7 +172,7 @@ void KeyDecoder::FlushText(std::vector<InputEvent>& out) {
 void KeyDecoder::FeedSequence(char byte, std::vector<InputEvent>& out) {
   const auto b = static_cast<std::uint8_t>(byte);
   if (sequence_.size() == 1) {
-    if (byte == '[' || byte == 'O') {
+    if (byte == '[' || byte == 'O' || IsControlStringStart(byte)) {
       sequence_ += byte;
     } else if (byte == ' ') {
       sequence_.clear();
@@ -183,6 +188,10 @@ void KeyDecoder::FeedSequence(char byte, std::vector<InputEvent>& out) {
     return;
   }
 
+  if (IsControlStringStart(sequence_[1])) {
+    FeedControlString(byte);
+    return;
+  }
   const bool ss3 = sequence_[1] == 'O';
   const bool linuxFunctionKey = sequence_ == "\x1b[[";
   if (b >= 0x40 && b <= 0x7E && !(byte == '[' && sequence_ == "\x1b[")) {
@@ -208,6 +217,18 @@ void KeyDecoder::FeedSequence(char byte, std::vector<InputEvent>& out) {
   // Not a sequence after all: drop what was collected and take the byte as it is.
   sequence_.clear();
   FeedGround(byte, out);
+}
+
+// A terminal's reports and replies in control strings (operating system commands, device
+// controls and the like) are nobody's typing: everything up to the string terminator (BEL, or
+// Escape and backslash) is dropped. A string cut off by the Escape timeout is dropped as well.
+void KeyDecoder::FeedControlString(char byte) {
+  if (byte == '\a' || (byte == '\\' && sequence_.back() == kEscape)) {
+    sequence_.clear();
+    return;
+  }
+  sequence_.resize(2);
+  if (byte == kEscape) sequence_ += byte;
 }
 
 void KeyDecoder::InterpretCsi(std::string_view body, char final, std::vector<InputEvent>& out) {

@@ -32,6 +32,7 @@ class KeyDecoder {
   void FeedGround(char byte, std::vector<InputEvent>& out);
   void StartSequence();
   void FeedSequence(char byte, std::vector<InputEvent>& out);
+  void FeedControlString(char byte);
   void FeedPaste(char byte, std::vector<InputEvent>& out);
   void PasteByte(char byte, std::vector<InputEvent>& out);
   void FlushText(std::vector<InputEvent>& out);

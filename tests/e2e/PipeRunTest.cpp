@@ -23,14 +23,15 @@ struct Outcome {
 
 class PipeRunTest : public ::testing::Test {
  protected:
-  // Runs the program with `input` on standard input, in a UTF-8 locale, without a display; with
-  // `screenFile` its standard output goes there instead of to the outcome.
-  Outcome Run(const std::string& input, const std::string& screenFile = "") {
+  // Runs the program with `input` on standard input, in a UTF-8 locale (or `locale`), without a
+  // display; with `screenFile` its standard output goes there instead of to the outcome.
+  Outcome Run(const std::string& input, const std::string& screenFile = "",
+              const std::string& locale = "C.UTF-8") {
     const std::filesystem::path in = home_.Path() / "input";
     const std::filesystem::path err = home_.Path() / "errors";
     std::ofstream(in, std::ios::binary) << input;
     const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u TAVORIX4_BACKEND LC_ALL=C.UTF-8 '" +
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u TAVORIX4_BACKEND LC_ALL=" + locale + " '" +
         std::string(TAVORIX4_EXECUTABLE) + "' <'" + in.string() + "' 2>'" + err.string() + "'" +
         (screenFile.empty() ? "" : " >'" + screenFile + "'");
     Outcome outcome;
@@ -106,6 +107,14 @@ TEST_F(PipeRunTest, TwoNamesOf255CharactersReduceToTheEnd) {
   // Row 0 is 510 fives; rows 1 to 508 hold 509 down to 2 zeros; the rate shows two more.
   EXPECT_EQ(count("５"), 510u);
   EXPECT_EQ(count("０"), 509u * 510u / 2u - 1u + 2u);
+}
+
+TEST_F(PipeRunTest, APlainAsciiLocaleIsTakenAsUtf8) {
+  for (const std::string locale : {"C", "POSIX"}) {
+    const Outcome outcome = Run("たろう\nはなこ\nx", "", locale);
+    EXPECT_EQ(outcome.status, 0) << locale;
+    EXPECT_EQ(outcome.output, kTaroHanako) << locale;
+  }
 }
 
 TEST_F(PipeRunTest, AScreenThatCannotBeWrittenFailsTheRun) {

@@ -131,7 +131,17 @@ INSTANTIATE_TEST_SUITE_P(
         DecoderCase{"AltSpaceOpensTheSystemMenu", {"\x1b "}, {E::SystemMenu()}},
         DecoderCase{"AltLetterTypesNothing", {"\x1bxy"}, {E::Character('y')}},
         DecoderCase{"CutOffSequenceIsDropped", {"\x1b[1;", kPause, "a"}, {E::Character('a')}},
-        DecoderCase{"ControlInsideSequence", {"\x1b[1\x03"}, {E::Character(3)}}));
+        DecoderCase{"ControlInsideSequence", {"\x1b[1\x03"}, {E::Character(3)}},
+        DecoderCase{"TerminalReportsTypeNothing",
+                    {"\x1b]11;rgb:0000/0000/0000\x07"
+                     "a\x1bP1$r0m\x1b\\"
+                     "b\x1b_x\x1b\\"},
+                    {E::Character('a'), E::Character('b')}},
+        DecoderCase{"TerminalReportSplitAcrossReads",
+                    {"\x1b]11;rgb:", "0000/0000\x1b", "\\c"},
+                    {E::Character('c')}},
+        DecoderCase{
+            "CutOffReportIsDropped", {"\x1b]11;rgb:00", kPause, "d"}, {E::Character('d')}}));
 
 INSTANTIATE_TEST_SUITE_P(
     MouseAndPaste, KeyDecoderTest,
