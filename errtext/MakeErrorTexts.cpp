@@ -6,7 +6,6 @@
 // The source: lines starting with "#" are comments. "@<code> <title>" starts an error; the next
 // line is its explanation, the library's text; the lines after it, up to the next error, are the
 // rest of its help topic, whose text starts with the explanation.
-#include <iconv.h>
 
 #include <cerrno>
 #include <charconv>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "platform/HelpFile.h"
+#include "platform/Utf8ToCp932.h"
 #include "runtime/HelpContext.h"
 
 namespace {
@@ -41,24 +41,8 @@ struct SourceError {
   std::string what;
 };
 
-std::optional<std::string> ToCodePage932(std::string_view utf8) {
-  const iconv_t converter = iconv_open("CP932", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string in(utf8);
-  std::string out(in.size() * 2 + 1, '\0');
-  char* inPointer = in.data();
-  char* outPointer = out.data();
-  std::size_t inLeft = in.size();
-  std::size_t outLeft = out.size();
-  const std::size_t result = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
-  iconv_close(converter);
-  if (result == static_cast<std::size_t>(-1)) return std::nullopt;
-  out.resize(out.size() - outLeft);
-  return out;
-}
-
 std::string Converted(std::string_view utf8, int lineNumber) {
-  std::optional<std::string> bytes = ToCodePage932(utf8);
+  std::optional<std::string> bytes = tavorix::platform::Utf8ToCp932(utf8);
   if (!bytes) {
     throw SourceError{lineNumber, "text outside code page 932"};
   }

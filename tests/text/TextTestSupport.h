@@ -3,33 +3,24 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/Utf8ToCp932.h"
 #include "runtime/Fault.h"
 #include "text/TextString.h"
 
 namespace tavorix {
 
 inline std::string Cp932Bytes(std::string_view utf8) {
-  iconv_t converter = iconv_open("CP932", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no CP932 converter");
-  std::string in(utf8);
-  std::string out(in.size() * 2 + 1, '\0');
-  char* inPtr = in.data();
-  char* outPtr = out.data();
-  std::size_t inLeft = in.size();
-  std::size_t outLeft = out.size();
-  const std::size_t result = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
-  iconv_close(converter);
-  if (result == static_cast<std::size_t>(-1)) throw std::runtime_error("not convertible to CP932");
-  out.resize(out.size() - outLeft);
-  return out;
+  std::optional<std::string> bytes = platform::Utf8ToCp932(utf8);
+  if (!bytes) throw std::runtime_error("not convertible to CP932");
+  return *bytes;
 }
 
 inline TextString Cp932(std::string_view utf8) {
