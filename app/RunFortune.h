@@ -2,7 +2,7 @@
 // success rate, and waits for a key.
 #pragma once
 
-#include "runtime/ModuleRecord.h"
+#include "base/ModuleRecord.h"
 
 namespace tavorix {
 

@@ -10,6 +10,7 @@
 #include "input/LineEditor.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "runtime/ConnectLayers.h"
 #include "tests/input/InputWindow.h"
 
 namespace tavorix {
@@ -60,6 +61,7 @@ std::vector<NativeEvent> MakeKeys() {
 void BM_LineEditorKeys(benchmark::State& state) {
   const std::vector<NativeEvent> events = MakeKeys();
   std::int64_t drawingCalls = 0;
+  ConnectLayers();
   for (auto _ : state) {
     state.PauseTiming();
     auto backend = std::make_unique<platform::HeadlessBackend>(std::make_unique<EventList>(events));

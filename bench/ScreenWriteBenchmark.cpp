@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "app/Compatibility.h"
+#include "base/MainWindow.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "runtime/MainWindow.h"
+#include "runtime/ConnectLayers.h"
 #include "screen/PrintStatement.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
@@ -31,6 +32,7 @@ std::intptr_t BenchmarkProcedure(platform::WindowHandle window, platform::Messag
 // A headless main window with its text screen, as start-up makes it.
 struct ScreenWindow {
   explicit ScreenWindow(bool minimized) {
+    ConnectLayers();
     platform::InstallPlatform(
         std::make_unique<platform::Platform>(std::make_unique<platform::HeadlessBackend>()));
     platform::Platform& platform = platform::ThePlatform();

@@ -7,11 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/Fault.h"
+#include "base/Supervisor.h"
 #include "input/LineEditor.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "runtime/Fault.h"
-#include "runtime/Supervisor.h"
+#include "runtime/ConnectLayers.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
 #include "tests/input/InputWindow.h"
@@ -62,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   TheErrorState() = {};
   TheSupervisor().breakEvent = {true, false};
+  ConnectLayers();
   const std::int32_t startColumn = data[0] % 80;
   const std::int32_t startRow = data[1] % 24;
   std::vector<NativeEvent> keys;

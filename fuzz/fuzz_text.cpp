@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "runtime/Fault.h"
+#include "base/Fault.h"
 #include "text/CharacterRule.h"
 #include "text/TextOperations.h"
 #include "text/TextValue.h"

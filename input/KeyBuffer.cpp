@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/Break.h"
-#include "runtime/Fault.h"
-#include "runtime/MainWindow.h"
+#include "base/Break.h"
+#include "base/Fault.h"
+#include "base/MainWindow.h"
 
 namespace tavorix {
 

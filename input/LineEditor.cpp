@@ -5,12 +5,12 @@
 #include <optional>
 #include <span>
 
+#include "base/Break.h"
+#include "base/OptionTable.h"
+#include "base/Supervisor.h"
 #include "input/Caret.h"
 #include "input/KeyBuffer.h"
 #include "input/LineLayout.h"
-#include "runtime/Break.h"
-#include "runtime/OptionTable.h"
-#include "runtime/Supervisor.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
 #include "text/CharacterRule.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/Fault.h"
 #include "platform/Platform.h"
-#include "runtime/Fault.h"
 
 namespace tavorix {
 

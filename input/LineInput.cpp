@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/Fault.h"
+#include "base/MainWindow.h"
 #include "input/ExtractField.h"
 #include "input/LineEditor.h"
-#include "runtime/Fault.h"
-#include "runtime/MainWindow.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
 #include "text/CharacterRule.h"

@@ -71,6 +71,8 @@ class Backend {
   virtual bool OpenClipboard(WindowHandle /*owner*/) { return true; }
   virtual void EmptyClipboard() {}
   virtual void SetClipboardText(std::string bytes) = 0;
+  // False where the clipboard holds text only; the window's picture copy is then grayed.
+  virtual bool ClipboardTakesPictures() const { return true; }
   // The backend owns the surface afterwards.
   virtual void SetClipboardPicture(SurfaceHandle picture) = 0;
   // Shows the box and waits for the answer.

@@ -613,6 +613,10 @@ void Platform::SetClipboardPicture(SurfaceHandle picture) {
   backend_->SetClipboardPicture(picture);
 }
 
+bool Platform::ClipboardTakesPictures() const {
+  return backend_->ClipboardTakesPictures();
+}
+
 void Platform::CloseClipboard() {
   clipboardOpen_ = false;
 }

@@ -367,6 +367,8 @@ class Platform {
   void EmptyClipboard();
   void SetClipboardText(std::string bytes);       // code page 932, no terminating zero
   void SetClipboardPicture(SurfaceHandle picture);  // the clipboard owns the surface afterwards
+  // False where the clipboard holds text only, as a terminal's does.
+  bool ClipboardTakesPictures() const;
   void CloseClipboard();
   // Shows a modal box; the Help button sends Help to the owner and the box stays.
   MessageBoxResult MessageBox(const MessageBoxRequest& request);

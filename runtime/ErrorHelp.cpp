@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/Fault.h"
 #include "runtime/ComponentDirectory.h"
-#include "runtime/Fault.h"
 #include "runtime/HelpContext.h"
 
 namespace tavorix {

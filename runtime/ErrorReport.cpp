@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "base/MainWindow.h"
+#include "base/StartupState.h"
+#include "base/Supervisor.h"
 #include "input/Caret.h"
 #include "input/KeyBuffer.h"
 #include "platform/Platform.h"
 #include "runtime/ErrorHelp.h"
 #include "runtime/ErrorText.h"
-#include "runtime/MainWindow.h"
 #include "runtime/ReportText.h"
-#include "runtime/StartupState.h"
-#include "runtime/Supervisor.h"
 #include "screen/ScreenModel.h"
 
 namespace tavorix {

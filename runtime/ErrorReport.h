@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "runtime/Fault.h"
-#include "runtime/ModuleRecord.h"
+#include "base/Fault.h"
+#include "base/ModuleRecord.h"
 
 namespace tavorix {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "runtime/Fault.h"
+#include "base/Fault.h"
 
 namespace tavorix {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runtime/Fault.h"
+#include "base/Fault.h"
 
 namespace tavorix {
 

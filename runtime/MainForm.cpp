@@ -1,8 +1,8 @@
 #include "runtime/MainForm.h"
 
-#include "runtime/MainWindow.h"
-#include "runtime/OptionTable.h"
-#include "runtime/StartupState.h"
+#include "base/MainWindow.h"
+#include "base/OptionTable.h"
+#include "base/StartupState.h"
 #include "screen/ScreenRendering.h"
 #include "screen/TextScreen.h"
 

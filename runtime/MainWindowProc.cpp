@@ -2,14 +2,14 @@
 // every message not listed gets the default processing.
 #include <new>
 
+#include "base/MainWindow.h"
+#include "base/SystemAlert.h"
 #include "input/Caret.h"
 #include "input/KeyBuffer.h"
 #include "platform/Platform.h"
 #include "runtime/ErrorHelp.h"
 #include "runtime/ErrorReport.h"
 #include "runtime/MainForm.h"
-#include "runtime/MainWindow.h"
-#include "runtime/SystemAlert.h"
 #include "screen/ScreenRendering.h"
 #include "screen/TextScreen.h"
 

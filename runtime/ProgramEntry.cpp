@@ -3,17 +3,18 @@
 #include <cfenv>
 #include <utility>
 
+#include "base/Fault.h"
+#include "base/MainWindow.h"
+#include "base/OptionTable.h"
+#include "base/StartupState.h"
+#include "base/Supervisor.h"
+#include "base/SystemAlert.h"
 #include "input/InputMethodLink.h"
 #include "platform/LocaleText.h"
+#include "runtime/ConnectLayers.h"
 #include "runtime/ErrorReport.h"
-#include "runtime/Fault.h"
 #include "runtime/MainForm.h"
-#include "runtime/MainWindow.h"
 #include "runtime/ModuleName.h"
-#include "runtime/OptionTable.h"
-#include "runtime/StartupState.h"
-#include "runtime/Supervisor.h"
-#include "runtime/SystemAlert.h"
 #include "runtime/Termination.h"
 #include "screen/TextScreen.h"
 
@@ -26,6 +27,7 @@ constexpr std::uint32_t kFailedStatus = 1;
 // The process-wide records as a starting process has them.
 void ResetProcessState(std::string commandLineTail) {
   std::fesetenv(FE_DFL_ENV);
+  ConnectLayers();
   TheStartupState().commandLineTail = std::move(commandLineTail);
   TheStartupState().moduleName = ExecutableModuleName();
   TheSupervisor() = {};

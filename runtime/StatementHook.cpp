@@ -1,8 +1,8 @@
 #include "runtime/StatementHook.h"
 
+#include "base/Break.h"
+#include "base/Fault.h"
 #include "platform/Platform.h"
-#include "runtime/Break.h"
-#include "runtime/Fault.h"
 
 namespace tavorix {
 

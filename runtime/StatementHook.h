@@ -2,7 +2,7 @@
 // ends the program when the window has gone, and honours a pending break.
 #pragma once
 
-#include "runtime/Supervisor.h"
+#include "base/Supervisor.h"
 
 namespace tavorix {
 

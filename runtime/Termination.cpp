@@ -1,9 +1,9 @@
 #include "runtime/Termination.h"
 
+#include "base/Fault.h"
+#include "base/MainWindow.h"
 #include "input/InputMethodLink.h"
 #include "platform/Platform.h"
-#include "runtime/Fault.h"
-#include "runtime/MainWindow.h"
 #include "runtime/StatementHook.h"
 #include "text/TextStorage.h"
 

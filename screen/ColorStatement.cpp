@@ -1,7 +1,7 @@
 #include "screen/ColorStatement.h"
 
-#include "runtime/Fault.h"
-#include "runtime/MainWindow.h"
+#include "base/Fault.h"
+#include "base/MainWindow.h"
 #include "screen/ScreenModel.h"
 
 namespace tavorix {

@@ -15,7 +15,10 @@ constexpr const char* kCopyPictureItem =
 }  // namespace
 
 void AddCopyMenu(platform::WindowHandle window) {
-  platform::Menu& menu = platform::ThePlatform().SystemMenu(window);
+  platform::Platform& platform = platform::ThePlatform();
+  // The picture copy cannot be chosen where the clipboard holds text only.
+  const bool noPictures = !platform.ClipboardTakesPictures();
+  platform::Menu& menu = platform.SystemMenu(window);
   menu.items.push_back({kCopyMenuSeparator, "", true, false, {}});
   menu.items.push_back({kCopyMenu, "", false, false, {}});
   // The empty item becomes the copy submenu.
@@ -23,7 +26,7 @@ void AddCopyMenu(platform::WindowHandle window) {
     if (item.command != kCopyMenu || item.separator) continue;
     item.text = kCopyMenuTitle;
     item.submenu = {{kCopyText, kCopyTextItem, false, false, {}},
-                    {kCopyPicture, kCopyPictureItem, false, false, {}}};
+                    {kCopyPicture, kCopyPictureItem, false, noPictures, {}}};
   }
 }
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "input/Caret.h"
+#include "screen/CaretHooks.h"
 #include "screen/CellStore.h"
 #include "screen/ImmediateDrawing.h"
 #include "screen/ScreenModel.h"
@@ -92,10 +92,10 @@ bool PlaceCursor(platform::WindowHandle window, std::int32_t column, std::int32_
   TextScreen* screen = FindTextScreen(window);
   if (screen == nullptr) return false;
   ScreenState& state = screen->state;
-  RefreshCaret(window, false);
+  RefreshScreenCaret(window, false);
   state.cursorColumn = std::clamp(column, 0, state.columns - 1);
   state.cursorRow = std::clamp(row, 0, state.rows - 1);
-  RefreshCaret(window, true);
+  RefreshScreenCaret(window, true);
   return true;
 }
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <string_view>
 
-#include "runtime/MainWindow.h"
+#include "base/MainWindow.h"
 #include "screen/ScreenModel.h"
 
 namespace tavorix {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Fault.h"
 #include "platform/Platform.h"
-#include "runtime/Fault.h"
 #include "text/TextString.h"
 
 namespace tavorix {

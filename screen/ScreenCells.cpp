@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "input/Caret.h"
+#include "screen/CaretHooks.h"
 #include "screen/CellStore.h"
 #include "screen/ImmediateDrawing.h"
 #include "screen/ScreenModel.h"
@@ -12,7 +12,7 @@ bool PutScreenByte(platform::WindowHandle window, std::uint8_t byte) {
   TextScreen* screen = FindTextScreen(window);
   if (screen == nullptr || !screen->buffer) return false;
   ScreenState& state = screen->state;
-  RefreshCaret(window, false);
+  RefreshScreenCaret(window, false);
   const TextRow& row = screen->buffer->rows[static_cast<std::size_t>(state.cursorRow)];
   const std::int32_t column = state.cursorColumn;
   ByteClass byteClass = IsLeadByte(byte) ? ByteClass::Lead : ByteClass::Single;
@@ -23,7 +23,7 @@ bool PutScreenByte(platform::WindowHandle window, std::uint8_t byte) {
   StoreCell(*screen, column, byte, byteClass, state.attribute);
   ShowCells(*screen, state.cursorRow, column, 1);
   AdvanceCursor(*screen, 1);
-  RefreshCaret(window, true);
+  RefreshScreenCaret(window, true);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "runtime/SystemAlert.h"
+#include "base/SystemAlert.h"
 #include "screen/CellDrawing.h"
 #include "screen/ScreenModel.h"
 #include "screen/ScreenRendering.h"

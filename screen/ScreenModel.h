@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Fault.h"
 #include "platform/Platform.h"
-#include "runtime/Fault.h"
 #include "screen/TextScreen.h"
 
 namespace tavorix {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "input/Caret.h"
+#include "screen/CaretHooks.h"
 #include "screen/CellStore.h"
 #include "screen/ImmediateDrawing.h"
 #include "screen/ScreenModel.h"
@@ -125,7 +125,7 @@ ErrorCode ScreenWrite(platform::WindowHandle window, std::string_view bytes) {
   TextScreen* screen = FindTextScreen(window);
   if (screen == nullptr) return kScreenFailure;
   if (bytes.empty()) return 0;
-  RefreshCaret(window, false);
+  RefreshScreenCaret(window, false);
   ErrorCode result = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i < bytes.size() && result == 0; ++i) {
@@ -140,7 +140,7 @@ ErrorCode ScreenWrite(platform::WindowHandle window, std::string_view bytes) {
     start = i + 1;
   }
   if (result == 0 && start < bytes.size()) result = WriteRun(*screen, bytes.substr(start));
-  RefreshCaret(window, true);
+  RefreshScreenCaret(window, true);
   return result;
 }
 

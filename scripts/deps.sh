@@ -7,7 +7,7 @@ packages=()
 for profile in "$@"; do
   case "$profile" in
     build) packages+=(cmake g++ make pkg-config locales) ;;
-    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev tmux) ;;
+    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev tmux python3) ;;
     *) echo "deps.sh: unknown profile '$profile'" >&2; exit 2 ;;
   esac
 done

@@ -2,7 +2,7 @@
 
 #include <cfenv>
 
-#include "runtime/Fault.h"
+#include "base/Fault.h"
 
 namespace tavorix {
 

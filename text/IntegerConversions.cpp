@@ -3,7 +3,7 @@
 #include <cfenv>
 #include <cmath>
 
-#include "runtime/Fault.h"
+#include "base/Fault.h"
 
 namespace tavorix {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/Fault.h"
+#include "base/Fault.h"
 
 namespace tavorix {
 

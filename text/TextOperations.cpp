@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/Fault.h"
+#include "base/Fault.h"
 #include "text/CharacterRule.h"
 
 namespace tavorix {

@@ -1,6 +1,6 @@
 #include "text/TextStorage.h"
 
-#include "runtime/Fault.h"
+#include "base/Fault.h"
 
 namespace tavorix {
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "runtime/Fault.h"
+#include "base/Fault.h"
 #include "text/TextStorage.h"
 
 namespace tavorix {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "runtime/Fault.h"
+#include "base/Fault.h"
 #include "text/FloatStatus.h"
 
 namespace tavorix {

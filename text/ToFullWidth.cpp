@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "runtime/Fault.h"
+#include "base/Fault.h"
 #include "text/CharacterRule.h"
 
 namespace tavorix {

@@ -9,9 +9,6 @@ namespace {
 
 constexpr std::string_view kOkButton = "OK";
 constexpr std::string_view kHelpButton = "\x83\x77\x83\x8b\x83\x76(F1)";  // ヘルプ(F1)
-// The window's copy submenu puts the copy as a picture under this command; the clipboard of a
-// terminal takes text only.
-constexpr std::uint32_t kCopyPictureCommand = 104;
 
 bool Selectable(const MenuItem& item) {
   return !item.separator && !item.text.empty();
@@ -209,7 +206,6 @@ bool TerminalDisplay::Grayed(WindowHandle window, const MenuItem& item) const {
       return found == windows_.end() || found->second.show == ShowState::Normal ||
              found->second.show == ShowState::Default;
     }
-    case kCopyPictureCommand: return true;
     default: return false;
   }
 }

@@ -69,6 +69,8 @@ class TerminalDisplay final : public Backend {
   void Beep() override { pending_ += '\a'; }
   void SetClipboardText(std::string bytes) override;
   void SetClipboardPicture(SurfaceHandle picture) override { surfaces_.erase(picture); }
+  // The terminal's clipboard (OSC 52) takes text only.
+  bool ClipboardTakesPictures() const override { return false; }
   MessageBoxResult MessageBox(const MessageBoxRequest& request) override;
   bool ShowHelpTopic(WindowHandle owner, const HelpTopic& topic) override;
   void CloseHelp(WindowHandle /*owner*/, const std::string& /*file*/) override {}

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/RunFortune.h"
+#include "base/Supervisor.h"
 #include "platform/headless/NativeEvent.h"
-#include "runtime/Supervisor.h"
 #include "tests/support/ProgramRun.h"
 
 namespace tavorix {

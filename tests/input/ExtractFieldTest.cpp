@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Fault.h"
+#include "base/Fault.h"
 #include "tests/text/TextTestSupport.h"
 
 namespace tavorix {

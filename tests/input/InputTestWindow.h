@@ -9,14 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/Fault.h"
+#include "base/MainWindow.h"
+#include "base/Supervisor.h"
 #include "input/InputMethodLink.h"
 #include "input/KeyBuffer.h"
 #include "input/LineLayout.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "runtime/Fault.h"
-#include "runtime/MainWindow.h"
-#include "runtime/Supervisor.h"
+#include "runtime/ConnectLayers.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
 #include "tests/input/InputWindow.h"
@@ -29,6 +30,7 @@ class InputTestWindow : public ::testing::Test {
   void SetUp() override {
     TheErrorState() = {};
     TheSupervisor().breakEvent = {true, false};
+    ConnectLayers();
     auto script = std::make_unique<KeyScript>();
     script_ = script.get();
     auto backend = std::make_unique<platform::HeadlessBackend>(std::move(script));

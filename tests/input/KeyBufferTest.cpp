@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Break.h"
+#include "base/Break.h"
 #include "tests/input/InputTestWindow.h"
 #include "tests/text/TextTestSupport.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/OptionTable.h"
+#include "base/OptionTable.h"
 #include "screen/ScreenModel.h"
 #include "tests/input/InputTestWindow.h"
 #include "tests/text/TextTestSupport.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/BackendChoice.h"
+#include "platform/choice/BackendChoice.h"
 #include "platform/headless/StdinEvents.h"
 
 namespace tavorix::platform {

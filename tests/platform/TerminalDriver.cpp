@@ -306,7 +306,7 @@ void AddCopyMenu(WindowHandle window) {
                           "\x83\x65\x83\x4c\x83\x58\x83\x67/\x83\x4f\x83\x89\x83\x74\x83\x42\x83"
                           "\x62\x83\x4e(&M)",
                           false,
-                          false,
+                          !P().ClipboardTakesPictures(),
                           {}}}});
 }
 

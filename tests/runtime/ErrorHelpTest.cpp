@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Fault.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "runtime/ComponentDirectory.h"
-#include "runtime/Fault.h"
 #include "runtime/HelpContext.h"
 #include "tests/support/RaisedErrorCodes.h"
 #include "tests/support/TemporaryConfigHome.h"

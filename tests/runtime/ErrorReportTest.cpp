@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/MainWindow.h"
+#include "base/Supervisor.h"
 #include "platform/headless/NativeEvent.h"
 #include "runtime/ComponentDirectory.h"
-#include "runtime/MainWindow.h"
-#include "runtime/Supervisor.h"
 #include "tests/support/ProgramRun.h"
 
 namespace tavorix {

@@ -3,12 +3,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "base/MainWindow.h"
+#include "base/OptionTable.h"
+#include "base/SystemAlert.h"
 #include "platform/headless/NativeEvent.h"
 #include "runtime/MainForm.h"
-#include "runtime/MainWindow.h"
-#include "runtime/OptionTable.h"
 #include "runtime/StatementHook.h"
-#include "runtime/SystemAlert.h"
 #include "runtime/Termination.h"
 #include "screen/ScreenModel.h"
 #include "screen/ScreenRendering.h"

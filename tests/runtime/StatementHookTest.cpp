@@ -5,10 +5,11 @@
 
 #include <memory>
 
+#include "base/Break.h"
+#include "base/Fault.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "runtime/Break.h"
-#include "runtime/Fault.h"
+#include "runtime/ConnectLayers.h"
 #include "tests/text/TextTestSupport.h"
 
 namespace tavorix {
@@ -30,6 +31,7 @@ class StatementHookTest : public ::testing::Test {
     dispatched = 0;
     TheSupervisor() = {};
     TheErrorState() = {};
+    ConnectLayers();
     auto backend = std::make_unique<platform::HeadlessBackend>();
     display = backend.get();
     platform::InstallPlatform(std::make_unique<platform::Platform>(std::move(backend)));

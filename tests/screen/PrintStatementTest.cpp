@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/MainWindow.h"
+#include "base/MainWindow.h"
 #include "screen/ColorStatement.h"
 #include "screen/PrintStatement.h"
 #include "tests/screen/ScreenFixture.h"

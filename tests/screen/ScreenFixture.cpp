@@ -1,7 +1,8 @@
 #include "tests/screen/ScreenFixture.h"
 
+#include "base/MainWindow.h"
 #include "input/Caret.h"
-#include "runtime/MainWindow.h"
+#include "runtime/ConnectLayers.h"
 #include "screen/CellDrawing.h"
 #include "screen/ScreenRendering.h"
 
@@ -46,6 +47,7 @@ std::intptr_t ScreenTestProcedure(platform::WindowHandle window, platform::Messa
 
 void ScreenFixture::SetUp() {
   TheErrorState() = {};
+  ConnectLayers();
   auto backend = std::make_unique<platform::HeadlessBackend>();
   display = backend.get();
   display->SetSystemFontCell(FontCell());

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/Fault.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "runtime/Fault.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/MainWindow.h"
-#include "runtime/SystemAlert.h"
+#include "base/MainWindow.h"
+#include "base/SystemAlert.h"
 #include "screen/ColorStatement.h"
 #include "screen/ScreenRendering.h"
 #include "tests/screen/ScreenFixture.h"

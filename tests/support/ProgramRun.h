@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/Fault.h"
+#include "base/StartupState.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "runtime/Fault.h"
 #include "runtime/ProgramEntry.h"
-#include "runtime/StartupState.h"
 #include "tests/support/TemporaryConfigHome.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/TextStorage.h"

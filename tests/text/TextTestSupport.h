@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Fault.h"
 #include "platform/Utf8ToCp932.h"
-#include "runtime/Fault.h"
 #include "text/TextString.h"
 
 namespace tavorix {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/RunFortune.h"
-#include "platform/BackendChoice.h"
 #include "platform/LocaleText.h"
 #include "platform/Platform.h"
+#include "platform/choice/BackendChoice.h"
 #include "platform/headless/PipeBackend.h"
 #include "runtime/ProgramEntry.h"
 

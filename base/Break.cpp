@@ -1,10 +1,14 @@
-#include "runtime/Break.h"
+#include "base/Break.h"
 
-#include "runtime/ErrorReport.h"
-#include "runtime/Fault.h"
-#include "runtime/Supervisor.h"
+#include "base/Fault.h"
+#include "base/Supervisor.h"
 
 namespace tavorix {
+
+BreakHooks& TheBreakHooks() {
+  static BreakHooks hooks;
+  return hooks;
+}
 
 void RaiseBreak() {
   BreakEvent& event = TheSupervisor().breakEvent;
@@ -13,7 +17,7 @@ void RaiseBreak() {
 
 void HandleBreak() {
   if (!TheSupervisor().breakEvent.enabled) return;
-  PauseForKey(true);
+  if (const auto showBreakPause = TheBreakHooks().showBreakPause) showBreakPause();
   CommonEnd();
 }
 

@@ -21,7 +21,7 @@ struct ErrorState {
   ErrorCode code = 0;                    // last error, 0 until the first one
   std::uint16_t line = 0;                // StatementLine when it was raised
   const ModuleRecord* module = nullptr;  // current module when it was raised
-  bool inError = false;                  // a report or the shut-down is under way: errors are ignored
+  bool inError = false;  // a report or the shut-down is under way: errors are ignored
 };
 
 ErrorState& TheErrorState();

@@ -11,4 +11,12 @@ void RaiseBreak();
 // otherwise.
 void HandleBreak();
 
+// The report and its pause belong to the runtime, which fills this in at start-up; without it a
+// break ends the program without a report.
+struct BreakHooks {
+  void (*showBreakPause)() = nullptr;
+};
+
+BreakHooks& TheBreakHooks();
+
 }  // namespace tavorix

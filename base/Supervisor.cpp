@@ -1,4 +1,4 @@
-#include "runtime/Supervisor.h"
+#include "base/Supervisor.h"
 
 namespace tavorix {
 

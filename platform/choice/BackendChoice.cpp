@@ -1,4 +1,4 @@
-#include "platform/BackendChoice.h"
+#include "platform/choice/BackendChoice.h"
 
 #include <unistd.h>
 

@@ -2,8 +2,8 @@
 // ActiveWindow, the window most recently activated, which owns message boxes and help requests.
 #pragma once
 
+#include "base/Fault.h"
 #include "platform/Platform.h"
-#include "runtime/Fault.h"
 
 namespace tavorix {
 

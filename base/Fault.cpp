@@ -1,8 +1,8 @@
-#include "runtime/Fault.h"
+#include "base/Fault.h"
 
 #include <cfenv>
 
-#include "runtime/Supervisor.h"
+#include "base/Supervisor.h"
 
 namespace tavorix {
 
@@ -23,6 +23,8 @@ void RaiseError(ErrorCode code) {
   throw RuntimeFault{code};
 }
 
-void CommonEnd() { throw ProgramEnd{}; }
+void CommonEnd() {
+  throw ProgramEnd{};
+}
 
 }  // namespace tavorix

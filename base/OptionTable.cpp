@@ -1,4 +1,4 @@
-#include "runtime/OptionTable.h"
+#include "base/OptionTable.h"
 
 namespace tavorix {
 

@@ -1,12 +1,12 @@
-#include "runtime/SystemAlert.h"
+#include "base/SystemAlert.h"
 
 #include <array>
 #include <span>
 #include <string>
 
+#include "base/MainWindow.h"
+#include "base/StartupState.h"
 #include "platform/Platform.h"
-#include "runtime/MainWindow.h"
-#include "runtime/StartupState.h"
 
 namespace tavorix {
 

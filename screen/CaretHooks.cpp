@@ -1,0 +1,10 @@
+#include "screen/CaretHooks.h"
+
+namespace tavorix {
+
+CaretHooks& TheCaretHooks() {
+  static CaretHooks hooks;
+  return hooks;
+}
+
+}  // namespace tavorix
