@@ -11,7 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "runtime/ConnectLayers.h"
-#include "tests/input/InputWindow.h"
+#include "tests/support/MainFormWindow.h"
 
 namespace tavorix {
 namespace {
@@ -67,7 +67,7 @@ void BM_LineEditorKeys(benchmark::State& state) {
     auto backend = std::make_unique<platform::HeadlessBackend>(std::make_unique<EventList>(events));
     platform::HeadlessBackend* display = backend.get();
     platform::InstallPlatform(std::make_unique<platform::Platform>(std::move(backend)));
-    const platform::WindowHandle window = OpenInputWindow();
+    const platform::WindowHandle window = OpenMainForm();
     display->ResetCounts();
     LineBuffer line;
     state.ResumeTiming();

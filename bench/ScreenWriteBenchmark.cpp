@@ -14,6 +14,7 @@
 #include "screen/PrintStatement.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
+#include "tests/support/MainFormWindow.h"
 #include "text/SpaceText.h"
 #include "text/ToFullWidth.h"
 
@@ -22,31 +23,15 @@ namespace {
 
 constexpr int kFirstRowDigits = 510;
 
-std::intptr_t BenchmarkProcedure(platform::WindowHandle window, platform::MessageKind kind,
-                                 std::uintptr_t wParam, std::intptr_t lParam) {
-  if (kind == platform::MessageKind::Create) return CreateScreenState(window) ? 0 : -1;
-  if (kind == platform::MessageKind::Destroy) ReleaseTextScreen(window);
-  return platform::ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
-}
-
-// A headless main window with its text screen, as start-up makes it.
+// The headless main form with its text screen, as start-up makes it.
 struct ScreenWindow {
   explicit ScreenWindow(bool minimized) {
     ConnectLayers();
     platform::InstallPlatform(
         std::make_unique<platform::Platform>(std::make_unique<platform::HeadlessBackend>()));
-    platform::Platform& platform = platform::ThePlatform();
-    platform.RegisterClass({"BENCH", 0, BenchmarkProcedure, platform::Rgb{}});
-    window = platform.CreateWindow("BENCH", {"bench", platform::kStyleOverlappedWindow, nullptr});
-    platform.MoveWindow(window, FindScreenState(window)->fullWindowRect, true);
-    platform.ShowWindow(window,
-                        minimized ? platform::ShowState::Minimized : platform::ShowState::Normal);
-    CreateTextBuffer(window);
-    CreateDrawingSurface(window);
-    SetMainWindow(window);
+    window = OpenMainForm(minimized ? platform::ShowState::Minimized : platform::ShowState::Normal);
   }
   ~ScreenWindow() {
-    SetMainWindow(0);
     platform::ThePlatform().DestroyWindow(window);
     platform::RemovePlatform();
   }

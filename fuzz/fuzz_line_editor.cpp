@@ -15,7 +15,7 @@
 #include "runtime/ConnectLayers.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
-#include "tests/input/InputWindow.h"
+#include "tests/support/MainFormWindow.h"
 #include "text/CharacterRule.h"
 
 namespace {
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 2; i < size; ++i) keys.push_back(NativeEvent::Char(data[i]));
   platform::InstallPlatform(std::make_unique<platform::Platform>(
       std::make_unique<platform::HeadlessBackend>(std::make_unique<EventList>(std::move(keys)))));
-  const platform::WindowHandle window = OpenInputWindow();
+  const platform::WindowHandle window = OpenMainForm();
   if (window == 0) std::abort();
   PlaceCursor(window, startColumn, startRow);
   try {

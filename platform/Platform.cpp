@@ -292,6 +292,12 @@ void Platform::DestroyWindow(WindowHandle window) {
   backend_->WindowDestroyed(window);
 }
 
+void Platform::DestroyAllWindows() {
+  std::vector<WindowHandle> open;
+  for (const auto& record : windows_) open.push_back(record->handle);
+  for (auto window = open.rbegin(); window != open.rend(); ++window) DestroyWindow(*window);
+}
+
 bool Platform::IsWindow(WindowHandle window) const {
   return Find(window) != nullptr;
 }
@@ -749,10 +755,12 @@ bool HasPlatform() {
 }
 
 void InstallPlatform(std::unique_ptr<Platform> platform) {
+  RemovePlatform();
   InstalledPlatform() = std::move(platform);
 }
 
 void RemovePlatform() {
+  if (InstalledPlatform()) InstalledPlatform()->DestroyAllWindows();
   InstalledPlatform().reset();
 }
 

@@ -283,6 +283,8 @@ class Platform {
   WindowHandle CreateWindow(std::string_view className, const CreateParams& params);
   // Sends KillFocus when the window has the focus, then Destroy; its caret goes with it.
   void DestroyWindow(WindowHandle window);
+  // Destroys every window still open, the newest first.
+  void DestroyAllWindows();
   bool IsWindow(WindowHandle window) const;
   void SetUserData(WindowHandle window, void* data);
   void* GetUserData(WindowHandle window) const;
@@ -415,7 +417,9 @@ class Platform {
   SurfaceHandle nextSurface_ = 1;
 };
 
-// The process's platform, installed once at start-up (or by a test fixture).
+// The process's platform, installed once at start-up (or by a test fixture). A platform that is
+// removed or replaced destroys the windows it still has first, while it is still the installed
+// one, so that each window's procedure releases what it keeps for its window.
 Platform& ThePlatform();
 bool HasPlatform();
 void InstallPlatform(std::unique_ptr<Platform> platform);

@@ -1,6 +1,5 @@
-// A headless display with one window that has a text screen and a key buffer, and whose procedure
-// routes the keyboard, focus and paint messages the way the main window's procedure does. Keys
-// come from a KeyScript.
+// A headless display with the main form, routed by its real window procedure; keys come from a
+// KeyScript.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,8 +19,8 @@
 #include "runtime/ConnectLayers.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
-#include "tests/input/InputWindow.h"
 #include "tests/input/KeyScript.h"
+#include "tests/support/MainFormWindow.h"
 
 namespace tavorix {
 
@@ -36,11 +35,8 @@ class InputTestWindow : public ::testing::Test {
     auto backend = std::make_unique<platform::HeadlessBackend>(std::move(script));
     backend_ = backend.get();
     platform::InstallPlatform(std::make_unique<platform::Platform>(std::move(backend)));
-    window_ = OpenInputWindow();
+    window_ = OpenMainForm();
     ASSERT_NE(window_, 0u);
-    SetMainWindow(window_);
-    Pump();
-    inputWindowPaints = 0;
     backend_->ResetCounts();
   }
 

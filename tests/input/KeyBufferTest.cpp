@@ -148,9 +148,7 @@ TEST_F(KeyBufferTest, EmptyPollSleepsAtMostTenMilliseconds) {
   std::vector<int> waits;
   platform::InstallPlatform(std::make_unique<platform::Platform>(
       std::make_unique<platform::HeadlessBackend>(std::make_unique<RecordingEvents>(waits))));
-  window_ = OpenInputWindow();
-  SetMainWindow(window_);
-  Pump();
+  window_ = OpenMainForm();
   waits.clear();
   EXPECT_EQ(PollKey(0).View(), "");
   ASSERT_EQ(waits.size(), 1u);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "screen/ScreenRendering.h"
 #include "tests/input/InputTestWindow.h"
 #include "tests/text/TextTestSupport.h"
 
@@ -131,14 +132,28 @@ TEST_F(LineInputTest, TargetErrorsComeBeforeAnythingIsShown) {
 }
 
 TEST_F(LineInputTest, ScrolledGridIsRepaintedFirst) {
-  Script().Then([] { EXPECT_EQ(inputWindowPaints, 0); }).Type("\r");
+  // A mark drawn into the window beside the model stays until the window is painted again.
+  const auto mark = [this] {
+    platform::Platform& platform = platform::ThePlatform();
+    platform.DrawText(platform.GetWindowCanvas(window_), FindTextScreen(window_)->font, {79, 23},
+                      "Z", {255, 255, 255}, {}, true);
+  };
+  const auto marked = [this] { return backend_->WindowPixels(window_)->At(79, 23).byte == 'Z'; };
+  mark();
+  Script()
+      .Then([&] {
+        EXPECT_TRUE(marked());
+        RepaintScreen(window_);
+      })
+      .Type("\r");
   Input("p");
   PlaceCursor(window_, 0, 23);
   Write("\n");
   ASSERT_TRUE(FindScreenState(window_)->scrolled);
+  mark();
   Script()
-      .Then([this] {
-        EXPECT_EQ(inputWindowPaints, 1);
+      .Then([&] {
+        EXPECT_FALSE(marked());
         EXPECT_FALSE(FindScreenState(window_)->scrolled);
       })
       .Type("\r");

@@ -168,6 +168,19 @@ TEST_F(PlatformTest, RefusedCreationGivesNoWindowAndNoDestroy) {
   EXPECT_EQ(display->MainWindow(), 0u);
 }
 
+TEST_F(PlatformTest, ARemovedPlatformDestroysItsWindowsFirstWhileItIsStillInstalled) {
+  const WindowHandle first = Open();
+  const WindowHandle second = Open();
+  log.messages.clear();
+  RemovePlatform();  // the procedure reaches the platform for every message it is sent
+  std::vector<WindowHandle> destroyed;
+  for (const Message& m : log.messages) {
+    if (m.kind == MessageKind::Destroy) destroyed.push_back(m.window);
+  }
+  EXPECT_EQ(destroyed, (std::vector{second, first}));
+  EXPECT_FALSE(HasPlatform());
+}
+
 TEST_F(PlatformTest, KeyStateFollowsTheKeyMessagesTaken) {
   const WindowHandle window = Open();
   platform().NativeKey(window, kKeyShift, true, false);

@@ -1,49 +1,12 @@
 #include "tests/screen/ScreenFixture.h"
 
 #include "base/MainWindow.h"
-#include "input/Caret.h"
 #include "runtime/ConnectLayers.h"
 #include "screen/CellDrawing.h"
 #include "screen/ScreenRendering.h"
+#include "tests/support/MainFormWindow.h"
 
 namespace tavorix {
-
-std::intptr_t ScreenTestProcedure(platform::WindowHandle window, platform::MessageKind kind,
-                                  std::uintptr_t wParam, std::intptr_t lParam) {
-  using platform::MessageKind;
-  platform::Platform& platform = platform::ThePlatform();
-  switch (kind) {
-    case MessageKind::Create: return CreateScreenState(window) ? 0 : -1;
-    case MessageKind::Destroy: ReleaseTextScreen(window); return 0;
-    case MessageKind::Paint:
-      if (!platform.IsMinimized(window)) PaintScreen(window);
-      return 0;
-    case MessageKind::EraseBackground: return HandleEraseBackground(window, wParam, lParam);
-    case MessageKind::Size:
-      return HandleSize(window, static_cast<platform::SizeKind>(wParam),
-                        platform::LowWord(static_cast<std::uintptr_t>(lParam)),
-                        platform::HighWord(static_cast<std::uintptr_t>(lParam)));
-    case MessageKind::HScroll:
-    case MessageKind::VScroll:
-      return HandleScroll(window,
-                          kind == MessageKind::VScroll ? platform::ScrollBar::Vertical
-                                                       : platform::ScrollBar::Horizontal,
-                          static_cast<platform::ScrollRequest>(platform::LowWord(wParam)),
-                          static_cast<std::int16_t>(platform::HighWord(wParam)));
-    case MessageKind::SetFont:
-      return HandleSetFont(window, static_cast<platform::FontHandle>(wParam), lParam != 0);
-    case MessageKind::GetFont: return HandleGetFont(window);
-    case MessageKind::SysCommand: return HandleSysCommand(window, wParam, lParam);
-    case MessageKind::Copy: return HandleCopy(window);
-    case MessageKind::Activate:
-      if (wParam != 0) SetActiveWindow(window);
-      break;
-    case MessageKind::SetFocus: HandleFocusGained(window); return 0;
-    case MessageKind::KillFocus: HandleFocusLost(window); return 0;
-    default: break;
-  }
-  return platform.DefaultProcedure(window, kind, wParam, lParam);
-}
 
 void ScreenFixture::SetUp() {
   TheErrorState() = {};
@@ -52,19 +15,8 @@ void ScreenFixture::SetUp() {
   display = backend.get();
   display->SetSystemFontCell(FontCell());
   platform::InstallPlatform(std::make_unique<platform::Platform>(std::move(backend)));
-  Platform().RegisterClass({"SCREENTEST", 0, ScreenTestProcedure, platform::Rgb{}});
-  window = Platform().CreateWindow(
-      "SCREENTEST",
-      {"screen",
-       platform::kStyleOverlappedWindow | platform::kStyleVScroll | platform::kStyleHScroll,
-       nullptr});
+  window = OpenMainForm();
   ASSERT_NE(window, 0u);
-  Platform().MoveWindow(window, State().fullWindowRect, true);
-  AddCopyMenu(window);
-  Platform().ShowWindow(window, platform::ShowState::Normal);
-  ASSERT_TRUE(CreateTextBuffer(window));
-  ASSERT_TRUE(CreateDrawingSurface(window));
-  Pump();
   display->ResetCounts();
 }
 

@@ -1,6 +1,6 @@
-// A text screen in a headless window, as start-up makes it: state, copy menu, TextBuffer and
-// DrawingSurface, the window sized to show the whole grid; and checks that read what the window
-// shows.
+// The main form's text screen in a headless window, as start-up makes it: state, copy menu,
+// TextBuffer and DrawingSurface, the window sized to show the whole grid and routed by the real
+// window procedure; and checks that read what the window shows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,11 +15,6 @@
 #include "screen/TextScreen.h"
 
 namespace tavorix {
-
-// The window procedure of the test window: the screen's messages go to their handlers, as the
-// main window's procedure routes them; the rest gets the default processing.
-std::intptr_t ScreenTestProcedure(platform::WindowHandle window, platform::MessageKind kind,
-                                  std::uintptr_t wParam, std::intptr_t lParam);
 
 class ScreenFixture : public ::testing::Test {
  protected:
