@@ -1,13 +1,11 @@
 #include "input/KeyBuffer.h"
 
-#include <memory>
 #include <new>
-#include <utility>
-#include <vector>
 
 #include "base/Break.h"
 #include "base/Fault.h"
 #include "base/MainWindow.h"
+#include "base/WindowRecord.h"
 
 namespace tavorix {
 
@@ -48,34 +46,29 @@ std::optional<std::uint8_t> EditingKeyCode(std::uint16_t virtualKey, bool shift)
   }
 }
 
-// The key buffers of the open windows; only the main window has one in this system.
-std::vector<std::pair<WindowHandle, std::unique_ptr<KeyBuffer>>>& KeyBuffers() {
-  static std::vector<std::pair<WindowHandle, std::unique_ptr<KeyBuffer>>> buffers;
-  return buffers;
+// Releases the key buffer with the window's record.
+void DeleteKeyBuffer(KeyBuffer* buffer) {
+  delete buffer;
 }
 
 }  // namespace
 
 bool CreateKeyBuffer(WindowHandle window) {
-  try {
-    auto buffer = std::make_unique<KeyBuffer>();
-    ReleaseKeyBuffer(window);
-    KeyBuffers().emplace_back(window, std::move(buffer));
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr) return false;
+  auto* buffer = new (std::nothrow) KeyBuffer;
+  if (buffer == nullptr) return false;
+  record->keys = WindowPart<KeyBuffer>(buffer, &DeleteKeyBuffer);
+  return true;
 }
 
 void ReleaseKeyBuffer(WindowHandle window) {
-  std::erase_if(KeyBuffers(), [window](const auto& entry) { return entry.first == window; });
+  if (WindowRecord* record = FindWindowRecord(window)) record->keys.reset();
 }
 
 KeyBuffer* FindKeyBuffer(WindowHandle window) {
-  for (const auto& [owner, buffer] : KeyBuffers()) {
-    if (owner == window) return buffer.get();
-  }
-  return nullptr;
+  WindowRecord* record = FindWindowRecord(window);
+  return record != nullptr ? record->keys.get() : nullptr;
 }
 
 void HandleKeyDown(WindowHandle window, std::uint16_t virtualKey) {

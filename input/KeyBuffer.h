@@ -36,7 +36,8 @@ struct KeyBuffer {
   std::array<std::uint8_t, 256> ring{};
 };
 
-// Gives the window an empty key buffer; false when the storage cannot be had.
+// Gives the window an empty key buffer in its record (replacing one it had); false when the
+// window has no record or the storage cannot be had.
 bool CreateKeyBuffer(platform::WindowHandle window);
 void ReleaseKeyBuffer(platform::WindowHandle window);
 // The window's key buffer, or nullptr when it has none.

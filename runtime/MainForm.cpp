@@ -3,6 +3,7 @@
 #include "base/MainWindow.h"
 #include "base/OptionTable.h"
 #include "base/StartupState.h"
+#include "base/WindowRecord.h"
 #include "screen/ScreenRendering.h"
 #include "screen/TextScreen.h"
 
@@ -18,11 +19,6 @@ constexpr std::uint16_t kFailureNotCreated = 3;
 constexpr std::uint16_t kFailureNoMemory = 7;
 
 }  // namespace
-
-WindowRecord* FindWindowRecord(WindowHandle window) {
-  if (!platform::HasPlatform()) return nullptr;
-  return static_cast<WindowRecord*>(platform::ThePlatform().GetUserData(window));
-}
 
 int CreationFailureAlert(std::uint16_t kind) {
   return kind == kFailureNoMemory ? 2 : 1;

@@ -1,10 +1,9 @@
-// The main form: the program's one window of class "Q7R2CLASS", its per-window record, and its
-// window procedure, which hands most messages to the part of the system that owns them.
+// The main form: the program's one window of class "Q7R2CLASS", and its window procedure, which
+// makes the window's record (base/WindowRecord.h) on creation, releases it on destruction and
+// hands most messages to the part of the system that owns them.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "platform/Platform.h"
 
@@ -14,24 +13,6 @@ inline constexpr char kMainClassName[] = "Q7R2CLASS";
 inline constexpr char kMainFormName[] = "MainForm";
 inline constexpr std::uint32_t kMainFormStyle =
     platform::kStyleOverlappedWindow | platform::kStyleVScroll | platform::kStyleHScroll;
-
-enum class CopyFormat : std::uint8_t { Text };
-
-// One form of a window; the main form lists only itself.
-struct FormEntry {
-  std::uint16_t kind = 0;
-  std::uint32_t style = 0;
-  std::string name;
-};
-
-// What the main form keeps beside its text screen and key buffer (which their own parts hold for
-// the window and this record releases with it).
-struct WindowRecord {
-  CopyFormat copyFormat = CopyFormat::Text;
-  std::vector<FormEntry> forms;
-};
-
-WindowRecord* FindWindowRecord(platform::WindowHandle window);
 
 // How the creation of the main form failed; only the kind is read (3: the window was not made).
 struct CreationFailure {

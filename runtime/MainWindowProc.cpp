@@ -1,9 +1,8 @@
 // The routing table of the main form: each message goes to the part that owns the behaviour;
 // every message not listed gets the default processing.
-#include <new>
-
 #include "base/MainWindow.h"
 #include "base/SystemAlert.h"
+#include "base/WindowRecord.h"
 #include "input/Caret.h"
 #include "input/KeyBuffer.h"
 #include "platform/Platform.h"
@@ -25,34 +24,20 @@ std::intptr_t Default(WindowHandle window, MessageKind kind, std::uintptr_t wPar
   return platform::ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
 }
 
-// The record and the window's text screen and key buffer; -1 refuses the creation.
+// The window's record with its text screen and key buffer; -1 refuses the creation.
 std::intptr_t HandleCreate(WindowHandle window) {
-  auto* record = new (std::nothrow) WindowRecord;
-  if (record == nullptr) return -1;
-  if (!CreateScreenState(window)) {
-    delete record;
-    return -1;
-  }
-  if (!CreateKeyBuffer(window)) {
-    ReleaseTextScreen(window);
-    delete record;
-    return -1;
-  }
-  platform::ThePlatform().SetUserData(window, record);
-  return 0;
+  if (CreateWindowRecord(window) && CreateScreenState(window) && CreateKeyBuffer(window)) return 0;
+  ReleaseWindowRecord(window);
+  return -1;
 }
 
 std::intptr_t HandleDestroy(WindowHandle window) {
-  platform::Platform& platform = platform::ThePlatform();
   ShowErrorHelp(false, ActiveWindow());
-  ReleaseTextScreen(window);
-  ReleaseKeyBuffer(window);
+  ReleaseWindowRecord(window);
   if (window == MainWindow()) {
     SetMainWindow(0);
-    platform.PostQuitMessage(0);
+    platform::ThePlatform().PostQuitMessage(0);
   }
-  delete FindWindowRecord(window);
-  platform.SetUserData(window, nullptr);
   return 0;
 }
 

@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <new>
 #include <utility>
-#include <vector>
+
+#include "base/WindowRecord.h"
 
 namespace tavorix {
 
 namespace {
 
-// The text screens of all windows that have one; this system has one window.
-std::vector<std::unique_ptr<TextScreen>>& TextScreens() {
-  static std::vector<std::unique_ptr<TextScreen>> screens;
-  return screens;
+// Releases the text screen with the window's record: the drawing surface goes with it.
+void DeleteTextScreen(TextScreen* screen) {
+  if (screen->surface != 0 && platform::HasPlatform()) {
+    platform::ThePlatform().DestroySurface(screen->surface);
+  }
+  delete screen;
 }
 
 Palette NearestColors(const Palette& palette) {
@@ -25,10 +28,8 @@ Palette NearestColors(const Palette& palette) {
 }  // namespace
 
 TextScreen* FindTextScreen(platform::WindowHandle window) {
-  for (const auto& screen : TextScreens()) {
-    if (screen->window == window) return screen.get();
-  }
-  return nullptr;
+  WindowRecord* record = FindWindowRecord(window);
+  return record != nullptr ? record->screen.get() : nullptr;
 }
 
 ScreenState* FindScreenState(platform::WindowHandle window) {
@@ -43,7 +44,9 @@ std::optional<ScreenState> ReadScreenState(platform::WindowHandle window) {
 }
 
 bool CreateScreenState(platform::WindowHandle window) {
-  std::unique_ptr<TextScreen> screen(new (std::nothrow) TextScreen);
+  WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr) return false;
+  WindowPart<TextScreen> screen(new (std::nothrow) TextScreen, &DeleteTextScreen);
   if (!screen) return false;
   platform::Platform& platform = platform::ThePlatform();
   screen->window = window;
@@ -62,8 +65,7 @@ bool CreateScreenState(platform::WindowHandle window) {
   state.backgroundColorValue = state.backgroundPalette[0];
   state.thirdColorValue = state.backgroundPalette[15];
   screen->backgroundBrush = state.backgroundColorValue;
-  ReleaseTextScreen(window);
-  TextScreens().push_back(std::move(screen));
+  record->screen = std::move(screen);
   return true;
 }
 
@@ -104,14 +106,7 @@ bool CreateDrawingSurface(platform::WindowHandle window) {
 }
 
 void ReleaseTextScreen(platform::WindowHandle window) {
-  auto& screens = TextScreens();
-  const auto found = std::find_if(screens.begin(), screens.end(),
-                                  [&](const auto& screen) { return screen->window == window; });
-  if (found == screens.end()) return;
-  if ((*found)->surface != 0 && platform::HasPlatform()) {
-    platform::ThePlatform().DestroySurface((*found)->surface);
-  }
-  screens.erase(found);
+  if (WindowRecord* record = FindWindowRecord(window)) record->screen.reset();
 }
 
 }  // namespace tavorix

@@ -1,5 +1,6 @@
 // The text screen of a window: its ScreenState, its TextBuffer, and what drawing it needs. Each
-// window that shows a text screen has one, reached from the window's handle.
+// window that shows a text screen holds one in its record (base/WindowRecord.h), reached from the
+// window's handle and released with the window.
 #pragma once
 
 #include <memory>
@@ -26,8 +27,9 @@ ScreenState* FindScreenState(platform::WindowHandle window);
 // A copy of all fields of the window's ScreenState.
 std::optional<ScreenState> ReadScreenState(platform::WindowHandle window);
 
-// Makes the window's text screen with its ScreenState, screen font and background brush; called
-// while the window is being created. False when there is no memory.
+// Makes the window's text screen with its ScreenState, screen font and background brush, in the
+// window's record (replacing one it had); called while the window is being created. False when
+// the window has no record or there is no memory.
 bool CreateScreenState(platform::WindowHandle window);
 // Makes the TextBuffer of the window's text screen, every grid cell a blank. False when the window
 // has no text screen or there is no memory.
@@ -35,7 +37,8 @@ bool CreateTextBuffer(platform::WindowHandle window);
 // Makes the DrawingSurface, grid width × grid height pixels filled with the background brush.
 // False when the window has no text screen or the surface cannot be made.
 bool CreateDrawingSurface(platform::WindowHandle window);
-// Releases everything the window's text screen holds, its DrawingSurface included.
+// Releases everything the window's text screen holds, its DrawingSurface included; the record
+// stays.
 void ReleaseTextScreen(platform::WindowHandle window);
 
 }  // namespace tavorix

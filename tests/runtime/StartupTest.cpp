@@ -6,6 +6,8 @@
 #include "base/MainWindow.h"
 #include "base/OptionTable.h"
 #include "base/SystemAlert.h"
+#include "base/WindowRecord.h"
+#include "input/KeyBuffer.h"
 #include "platform/headless/NativeEvent.h"
 #include "runtime/MainForm.h"
 #include "runtime/StatementHook.h"
@@ -88,6 +90,22 @@ TEST_F(StartupTest, TheMainFormShowsTheWholeGridAtTheTopLeftCorner) {
   EXPECT_FALSE(observed.bars[1].Shown());
   EXPECT_EQ(MainWindow(), 0u);  // closed by the shut-down
   EXPECT_TRUE(Display().MessageBoxes().empty());
+}
+
+TEST_F(StartupTest, TheMainFormsRecordHoldsItsTextScreenKeyBufferAndFormList) {
+  Run([] {
+    observed.ran = true;
+    const WindowRecord* record = FindWindowRecord(MainWindow());
+    ASSERT_NE(record, nullptr);
+    EXPECT_NE(record->screen, nullptr);
+    EXPECT_EQ(FindTextScreen(MainWindow()), record->screen.get());
+    EXPECT_NE(record->keys, nullptr);
+    EXPECT_EQ(FindKeyBuffer(MainWindow()), record->keys.get());
+    ASSERT_EQ(record->forms.size(), 1u);
+    EXPECT_EQ(record->forms[0].name, kMainFormName);
+    EXPECT_EQ(record->copyFormat, CopyFormat::Text);
+  });
+  EXPECT_TRUE(observed.ran);
 }
 
 TEST_F(StartupTest, TheSystemMenuGetsTheCopyEntries) {
