@@ -2,8 +2,6 @@
 
 namespace tavorix {
 
-namespace {
-
 OptionTable BuildOptions() {
   OptionTable table;
   table.words[OptionTable::kClearLineKey] = 1;
@@ -12,8 +10,6 @@ OptionTable BuildOptions() {
   table.pumpInterval = 10;
   return table;
 }
-
-}  // namespace
 
 OptionTable& TheOptionTable() {
   static OptionTable table = BuildOptions();

@@ -17,6 +17,8 @@ struct OptionTable {
   std::uint16_t Word(int index) const { return words[static_cast<std::size_t>(index)]; }
 };
 
+// The option words of this build.
+OptionTable BuildOptions();
 // The process's option table, filled with the build's options.
 OptionTable& TheOptionTable();
 

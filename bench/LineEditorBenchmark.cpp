@@ -10,7 +10,7 @@
 #include "input/LineEditor.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "runtime/ConnectLayers.h"
+#include "runtime/ProcessReset.h"
 #include "tests/support/MainFormWindow.h"
 
 namespace tavorix {
@@ -61,9 +61,9 @@ std::vector<NativeEvent> MakeKeys() {
 void BM_LineEditorKeys(benchmark::State& state) {
   const std::vector<NativeEvent> events = MakeKeys();
   std::int64_t drawingCalls = 0;
-  ConnectLayers();
   for (auto _ : state) {
     state.PauseTiming();
+    ResetProcess();
     auto backend = std::make_unique<platform::HeadlessBackend>(std::make_unique<EventList>(events));
     platform::HeadlessBackend* display = backend.get();
     platform::InstallPlatform(std::make_unique<platform::Platform>(std::move(backend)));
@@ -75,9 +75,9 @@ void BM_LineEditorKeys(benchmark::State& state) {
     }
     state.PauseTiming();
     drawingCalls += display->Counts().Total();
-    platform::RemovePlatform();
     state.ResumeTiming();
   }
+  ResetProcess();
   const double keys = static_cast<double>(kKeys) * static_cast<double>(state.iterations());
   state.counters["keys_per_second"] = benchmark::Counter(keys, benchmark::Counter::kIsRate);
   state.counters["drawing_calls_per_key"] = static_cast<double>(drawingCalls) / keys;

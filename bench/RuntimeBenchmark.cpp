@@ -9,6 +9,7 @@
 #include "app/RunFortune.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "runtime/ProcessReset.h"
 #include "runtime/ProgramEntry.h"
 #include "runtime/StatementHook.h"
 
@@ -17,12 +18,13 @@ namespace {
 
 // The hook between two pumps: one test and one decrement.
 void BM_StatementHookWithoutPump(benchmark::State& state) {
+  ResetProcess();
   TheSupervisor().statementCounter = std::numeric_limits<std::uint32_t>::max();
   for (auto _ : state) {
     StatementHook();
     benchmark::ClobberMemory();
   }
-  TheSupervisor() = {};
+  ResetProcess();
 }
 BENCHMARK(BM_StatementHookWithoutPump);
 
@@ -30,12 +32,13 @@ void BM_FortuneWithTwoNamesOf255Characters(benchmark::State& state) {
   const std::string man(255, 'a');
   const std::string woman(255, 'b');
   for (auto _ : state) {
+    ResetProcess();
     auto backend = std::make_unique<platform::HeadlessBackend>();
     backend->Script()->Type(man + "\r").Type(woman + "\r").Type("x");
     platform::InstallPlatform(std::make_unique<platform::Platform>(std::move(backend)));
     benchmark::DoNotOptimize(ProgramEntry("", platform::ShowState::Normal, RunFortune));
-    platform::RemovePlatform();
   }
+  ResetProcess();
 }
 BENCHMARK(BM_FortuneWithTwoNamesOf255Characters)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,7 @@
 #include "base/MainWindow.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "runtime/ConnectLayers.h"
+#include "runtime/ProcessReset.h"
 #include "screen/PrintStatement.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
@@ -26,15 +26,12 @@ constexpr int kFirstRowDigits = 510;
 // The headless main form with its text screen, as start-up makes it.
 struct ScreenWindow {
   explicit ScreenWindow(bool minimized) {
-    ConnectLayers();
+    ResetProcess();
     platform::InstallPlatform(
         std::make_unique<platform::Platform>(std::make_unique<platform::HeadlessBackend>()));
     window = OpenMainForm(minimized ? platform::ShowState::Minimized : platform::ShowState::Normal);
   }
-  ~ScreenWindow() {
-    platform::ThePlatform().DestroyWindow(window);
-    platform::RemovePlatform();
-  }
+  ~ScreenWindow() { ResetProcess(); }
   platform::WindowHandle window = 0;
 };
 

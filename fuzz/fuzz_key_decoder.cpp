@@ -9,6 +9,7 @@
 
 #include "platform/terminal/Cell.h"
 #include "platform/terminal/KeyDecoder.h"
+#include "runtime/ProcessReset.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ const char* const kCodesets[] = {"UTF-8", "EUC-JP", "SHIFT_JIS"};
 // 0x10 marks a pause; every other byte is input.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
+  tavorix::ResetProcess();
   KeyDecoder split(kCodesets[data[0] % 3]);
   KeyDecoder whole(kCodesets[data[0] % 3]);
   KeyDecoder::Clock::time_point now{};

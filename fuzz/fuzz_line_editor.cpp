@@ -12,7 +12,7 @@
 #include "input/LineEditor.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "runtime/ConnectLayers.h"
+#include "runtime/ProcessReset.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
 #include "tests/support/MainFormWindow.h"
@@ -61,9 +61,8 @@ void CheckShownLine(platform::WindowHandle window, std::int32_t startColumn, con
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  TheErrorState() = {};
+  ResetProcess();
   TheSupervisor().breakEvent = {true, false};
-  ConnectLayers();
   const std::int32_t startColumn = data[0] % 80;
   const std::int32_t startRow = data[1] % 24;
   std::vector<NativeEvent> keys;
@@ -88,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } catch (const ProgramEnd&) {
   }
-  platform::RemovePlatform();
+  ResetProcess();
   return 0;
 }

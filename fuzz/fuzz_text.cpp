@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/Fault.h"
+#include "runtime/ProcessReset.h"
 #include "text/CharacterRule.h"
 #include "text/TextOperations.h"
 #include "text/TextValue.h"
@@ -113,7 +114,7 @@ void CheckJoinAndOrder(const TextString& first, const TextString& second) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  TheErrorState() = {};
+  ResetProcess();
   FuzzedDataProvider input(data, size);
   // Small positions and counts are the interesting ones; now and then any 32-bit value.
   const auto number = [&input] {

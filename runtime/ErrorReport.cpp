@@ -33,9 +33,6 @@ constexpr char kBoxReport[] = "%s\n%s";
 constexpr std::size_t kScreenTextBuffer = 260;  // begins with a line break
 constexpr std::size_t kBoxTextBuffer = 256;
 
-// Set while the pause waits; a double-click clears it.
-bool pauseWaiting = false;
-
 std::string_view NameOf(const ModuleRecord* module) {
   return module != nullptr ? module->Name() : std::string_view();
 }
@@ -75,8 +72,9 @@ void ShowReportBox(const std::string& text, platform::MessageButtons buttons) {
 // The wait of the pause: messages are served until a key is queued or a double-click ends it.
 void WaitForAcknowledgement(WindowHandle window, bool breakPause) {
   platform::Platform& platform = platform::ThePlatform();
-  pauseWaiting = true;
-  while (!KeyBufferHasKeys(window) && pauseWaiting) {
+  PauseState& pause = ThePauseState();
+  pause.waiting = true;
+  while (!KeyBufferHasKeys(window) && pause.waiting) {
     platform::Message message;
     if (!platform.GetMessage(message)) CommonEnd();
     if (!breakPause && platform.IsKeyDown(platform::kKeyF1)) {
@@ -86,10 +84,15 @@ void WaitForAcknowledgement(WindowHandle window, bool breakPause) {
     platform.DispatchMessage(message);
     if (MainWindow() == 0) CommonEnd();
   }
-  pauseWaiting = false;
+  pause.waiting = false;
 }
 
 }  // namespace
+
+PauseState& ThePauseState() {
+  static PauseState pause;
+  return pause;
+}
 
 void ReportRuntimeError(const ModuleRecord* module, ErrorCode code, std::uint16_t line) {
   const std::string report =
@@ -139,7 +142,7 @@ void PauseForKey(bool breakPause) {
 }
 
 void EndPauseWait() {
-  pauseWaiting = false;
+  ThePauseState().waiting = false;
 }
 
 }  // namespace tavorix

@@ -21,4 +21,10 @@ void PauseForKey(bool breakPause);
 // Ends the wait of the pause as a key would; the main window calls it on a double-click.
 void EndPauseWait();
 
+struct PauseState {
+  bool waiting = false;  // set while the pause waits; a double-click clears it
+};
+
+PauseState& ThePauseState();
+
 }  // namespace tavorix

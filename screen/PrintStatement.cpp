@@ -16,16 +16,6 @@ constexpr char kTab = 9;
 constexpr std::size_t kWorkBufferReserve = 4096;
 constexpr std::size_t kSeparatorReserve = 16;
 
-// The window that the print statement writes to, from BeginPrint to the next BeginPrint.
-struct PrintTarget {
-  platform::WindowHandle window = 0;
-};
-
-PrintTarget& ThePrintTarget() {
-  static PrintTarget target;
-  return target;
-}
-
 std::size_t ExpansionLimit(std::size_t itemLength) {
   return std::max<std::size_t>(kTabExpansionLimit, 2 * itemLength);
 }
@@ -50,6 +40,11 @@ std::string ExpandTabs(std::string_view item, std::int32_t startColumn) {
 }
 
 }  // namespace
+
+PrintTarget& ThePrintTarget() {
+  static PrintTarget target;
+  return target;
+}
 
 void BeginPrint(std::int16_t device) {
   const platform::WindowHandle window = LiveMainWindow();

@@ -31,6 +31,13 @@ struct FormattingRecord {
   std::uint16_t width = 0;
 };
 
+// The window that the print statement writes to, from BeginPrint to the next BeginPrint.
+struct PrintTarget {
+  platform::WindowHandle window = 0;
+};
+
+PrintTarget& ThePrintTarget();
+
 // Device 0, the screen of MainWindow; raises 1000 when there is no MainWindow.
 void BeginPrint(std::int16_t device);
 // Formats the item and writes it at the cursor. Raises 89 without memory for the work buffer, 27

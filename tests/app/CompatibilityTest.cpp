@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "app/KanaTables.h"
+#include "tests/support/ProcessTest.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/TextOperations.h"
 
 namespace tavorix {
 namespace {
 
-class CompatibilityTest : public ErrorStateTest {};
+class CompatibilityTest : public ProcessTest {};
 
 // The computation in the order the fortune performs it: every row from row 0 to the final one. A
 // row 0 of two digits (two characters in all) is already the result.

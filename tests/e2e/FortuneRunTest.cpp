@@ -10,6 +10,7 @@
 #include "base/Supervisor.h"
 #include "platform/headless/NativeEvent.h"
 #include "tests/support/ProgramRun.h"
+#include "text/TextStorage.h"
 
 namespace tavorix {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Fault.h"
+#include "tests/support/ProcessTest.h"
 #include "tests/text/TextTestSupport.h"
 
 namespace tavorix {
@@ -33,10 +34,7 @@ struct FieldCase {
   std::optional<std::vector<std::string>> fields;
 };
 
-class ExtractFieldTest : public ::testing::TestWithParam<FieldCase> {
- protected:
-  void SetUp() override { TheErrorState() = {}; }
-};
+class ExtractFieldTest : public ProcessTest, public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(ExtractFieldTest, SplitsTheLine) {
   const FieldCase& c = GetParam();

@@ -16,20 +16,19 @@
 #include "input/LineLayout.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "runtime/ConnectLayers.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
 #include "tests/input/KeyScript.h"
 #include "tests/support/MainFormWindow.h"
+#include "tests/support/ProcessTest.h"
 
 namespace tavorix {
 
-class InputTestWindow : public ::testing::Test {
+class InputTestWindow : public ProcessTest {
  protected:
   void SetUp() override {
-    TheErrorState() = {};
+    ProcessTest::SetUp();
     TheSupervisor().breakEvent = {true, false};
-    ConnectLayers();
     auto script = std::make_unique<KeyScript>();
     script_ = script.get();
     auto backend = std::make_unique<platform::HeadlessBackend>(std::move(script));
@@ -38,15 +37,6 @@ class InputTestWindow : public ::testing::Test {
     window_ = OpenMainForm();
     ASSERT_NE(window_, 0u);
     backend_->ResetCounts();
-  }
-
-  void TearDown() override {
-    CloseInputMethodLink();
-    if (platform::ThePlatform().IsWindow(window_)) platform::ThePlatform().DestroyWindow(window_);
-    SetMainWindow(0);
-    platform::RemovePlatform();
-    TheSupervisor().breakEvent = {};
-    TheErrorState() = {};
   }
 
   KeyScript& Script() { return *script_; }

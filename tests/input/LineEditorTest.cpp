@@ -168,7 +168,6 @@ TEST_F(LineEditorTest, ClearIsOffWhileItsOptionIsZero) {
   TheOptionTable().words[OptionTable::kClearLineKey] = 0;
   Script().Type("ab\x0C\r");
   EXPECT_EQ(Read(), "ab");
-  TheOptionTable().words[OptionTable::kClearLineKey] = 1;
 }
 
 TEST_F(LineEditorTest, KeysWithoutAnEditingMeaningChangeNothing) {

@@ -1,6 +1,7 @@
 // The headless display: scripted events released as a person types, and pixels that keep the
 // bytes and colours drawn into them.
 #include "platform/headless/HeadlessBackend.h"
+#include "tests/support/ProcessTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,10 @@ std::intptr_t RecordingProcedure(WindowHandle window, MessageKind kind, std::uin
   return ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
 }
 
-class HeadlessBackendTest : public ::testing::Test {
+class HeadlessBackendTest : public ProcessTest {
  protected:
   void SetUp() override {
+    ProcessTest::SetUp();
     seen.clear();
     auto backend = std::make_unique<HeadlessBackend>();
     display = backend.get();
@@ -27,7 +29,6 @@ class HeadlessBackendTest : public ::testing::Test {
     ThePlatform().RegisterClass({"TEST", 0, RecordingProcedure, Rgb{}});
     window = ThePlatform().CreateWindow("TEST", {});
   }
-  void TearDown() override { RemovePlatform(); }
 
   // Takes the next message, waiting as the program would; its kind, or Quit.
   MessageKind Next() {

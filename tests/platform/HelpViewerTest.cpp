@@ -4,20 +4,21 @@
 
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tests/support/ProcessTest.h"
 
 namespace tavorix::platform {
 namespace {
 
 const std::string kHelpFile = TAVORIX4_BUILD_DIR "/Q7R2REF.HLP";
 
-class HelpViewerTest : public ::testing::Test {
+class HelpViewerTest : public ProcessTest {
  protected:
   void SetUp() override {
+    ProcessTest::SetUp();
     auto backend = std::make_unique<HeadlessBackend>();
     display = backend.get();
     InstallPlatform(std::make_unique<Platform>(std::move(backend)));
   }
-  void TearDown() override { RemovePlatform(); }
 
   HeadlessBackend* display = nullptr;
 };

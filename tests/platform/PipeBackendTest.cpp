@@ -12,6 +12,7 @@
 
 #include "platform/choice/BackendChoice.h"
 #include "platform/headless/StdinEvents.h"
+#include "tests/support/ProcessTest.h"
 
 namespace tavorix::platform {
 namespace {
@@ -121,7 +122,9 @@ std::intptr_t Procedure(WindowHandle window, MessageKind kind, std::uintptr_t wP
   return ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
 }
 
-TEST(PipeBackendTest, KeepsScrolledRowsAndTheLastGridAsText) {
+class PipeBackendTest : public ProcessTest {};
+
+TEST_F(PipeBackendTest, KeepsScrolledRowsAndTheLastGridAsText) {
   InputPipe input;
   std::FILE* errors = std::tmpfile();
   auto owned = std::make_unique<PipeBackend>(input.ReadEnd(), errors);
@@ -148,7 +151,6 @@ TEST(PipeBackendTest, KeepsScrolledRowsAndTheLastGridAsText) {
   ASSERT_NE(std::fgets(line, sizeof line, errors), nullptr);
   EXPECT_EQ(std::string(line), "Tavorix4.EXE: ??\n");  // the C locale has no form for メモ
   std::fclose(errors);
-  RemovePlatform();
 }
 
 TEST(BackendChoiceTest, PipesRunHeadlessAndAForcedBackendWinsWhenItIsBuilt) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/headless/HeadlessBackend.h"
+#include "tests/support/ProcessTest.h"
 
 namespace tavorix::platform {
 namespace {
@@ -45,16 +46,16 @@ std::vector<MessageKind> Kinds() {
   return kinds;
 }
 
-class PlatformTest : public ::testing::Test {
+class PlatformTest : public ProcessTest {
  protected:
   void SetUp() override {
+    ProcessTest::SetUp();
     log = {};
     auto backend = std::make_unique<HeadlessBackend>();
     display = backend.get();
     InstallPlatform(std::make_unique<Platform>(std::move(backend)));
     ASSERT_TRUE(platform().RegisterClass({"TEST", 0, TestProcedure, Rgb{0, 0, 255}}));
   }
-  void TearDown() override { RemovePlatform(); }
 
   Platform& platform() { return ThePlatform(); }
   WindowHandle Open(bool show = true) {

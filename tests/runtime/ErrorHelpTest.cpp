@@ -8,6 +8,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "runtime/ComponentDirectory.h"
 #include "runtime/HelpContext.h"
+#include "tests/support/ProcessTest.h"
 #include "tests/support/RaisedErrorCodes.h"
 #include "tests/support/TemporaryConfigHome.h"
 
@@ -17,17 +18,13 @@ namespace {
 const std::string kBuildDir = TAVORIX4_BUILD_DIR "/";
 const std::string kHelpPath = kBuildDir + "Q7R2REF.HLP";
 
-class ErrorHelpTest : public ::testing::Test {
+class ErrorHelpTest : public ProcessTest {
  protected:
   void SetUp() override {
-    TheErrorState() = {};
+    ProcessTest::SetUp();
     auto backend = std::make_unique<platform::HeadlessBackend>();
     display = backend.get();
     platform::InstallPlatform(std::make_unique<platform::Platform>(std::move(backend)));
-  }
-  void TearDown() override {
-    platform::RemovePlatform();
-    TheErrorState() = {};
   }
   void PointAt(std::string_view value) {
     ASSERT_TRUE(platform::WriteUserSetting(kComponentKey, kComponentValue, value));

@@ -65,10 +65,6 @@ class StartupTest : public testing::ProgramRun {
     ProgramRun::SetUp();
     observed = {};
   }
-  void TearDown() override {
-    TheOptionTable().words[OptionTable::kStartHidden] = 0;
-    ProgramRun::TearDown();
-  }
   void ExpectAlert(std::size_t index, int kind) {
     ASSERT_GT(Display().MessageBoxes().size(), index);
     const platform::MessageBoxRequest& box = Display().MessageBoxes()[index];

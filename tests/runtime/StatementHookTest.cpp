@@ -9,7 +9,7 @@
 #include "base/Fault.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "runtime/ConnectLayers.h"
+#include "tests/support/ProcessTest.h"
 #include "tests/text/TextTestSupport.h"
 
 namespace tavorix {
@@ -25,22 +25,16 @@ std::intptr_t CountingProcedure(platform::WindowHandle window, MessageKind kind,
   return platform::ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
 }
 
-class StatementHookTest : public ::testing::Test {
+class StatementHookTest : public ProcessTest {
  protected:
   void SetUp() override {
+    ProcessTest::SetUp();
     dispatched = 0;
-    TheSupervisor() = {};
-    TheErrorState() = {};
-    ConnectLayers();
     auto backend = std::make_unique<platform::HeadlessBackend>();
     display = backend.get();
     platform::InstallPlatform(std::make_unique<platform::Platform>(std::move(backend)));
     platform::ThePlatform().RegisterClass({"HOOKTEST", 0, CountingProcedure, {}});
     window = platform::ThePlatform().CreateWindow("HOOKTEST", {});
-  }
-  void TearDown() override {
-    platform::RemovePlatform();
-    TheSupervisor() = {};
   }
   void Post() { platform::ThePlatform().PostMessage({window, MessageKind::Command, 0, 0}); }
 

@@ -15,14 +15,6 @@ namespace {
 
 class PrintFixture : public ScreenFixture {
  protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
-    SetMainWindow(window);
-  }
-  void TearDown() override {
-    SetMainWindow(0);
-    ScreenFixture::TearDown();
-  }
   void Print(const std::vector<std::pair<std::string, SeparatorCode>>& items) {
     BeginPrint(0);
     for (const auto& [text, separator] : items) PrintItem(TextString(text), separator);

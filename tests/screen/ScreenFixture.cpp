@@ -1,7 +1,6 @@
 #include "tests/screen/ScreenFixture.h"
 
 #include "base/MainWindow.h"
-#include "runtime/ConnectLayers.h"
 #include "screen/CellDrawing.h"
 #include "screen/ScreenRendering.h"
 #include "tests/support/MainFormWindow.h"
@@ -9,8 +8,7 @@
 namespace tavorix {
 
 void ScreenFixture::SetUp() {
-  TheErrorState() = {};
-  ConnectLayers();
+  ProcessTest::SetUp();
   auto backend = std::make_unique<platform::HeadlessBackend>();
   display = backend.get();
   display->SetSystemFontCell(FontCell());
@@ -18,13 +16,6 @@ void ScreenFixture::SetUp() {
   window = OpenMainForm();
   ASSERT_NE(window, 0u);
   display->ResetCounts();
-}
-
-void ScreenFixture::TearDown() {
-  Platform().DestroyWindow(window);
-  platform::RemovePlatform();
-  SetMainWindow(0);
-  SetActiveWindow(0);
 }
 
 void ScreenFixture::Pump() {

@@ -13,13 +13,13 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
+#include "tests/support/ProcessTest.h"
 
 namespace tavorix {
 
-class ScreenFixture : public ::testing::Test {
+class ScreenFixture : public ProcessTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
   // The character cell of the display's fixed font.
   virtual platform::Size FontCell() const { return {1, 1}; }
 

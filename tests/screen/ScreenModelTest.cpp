@@ -240,7 +240,6 @@ TEST_F(ScreenModelTest, TheCaretHidesDuringAWriteAndStandsAtTheCursorAfterIt) {
   EXPECT_EQ(display->Caret().position, (platform::Point{10, 4}));
   SetCaretWanted(window, false);
   EXPECT_FALSE(display->Caret().visible);
-  CloseInputMethodLink();
 }
 
 TEST_F(ScreenModelTest, DrawingCallsDoNotGrowWithTheBytesOfARun) {

@@ -80,7 +80,6 @@ class ColorShows : public RenderingTest, public ::testing::WithParamInterface<Co
 
 TEST_P(ColorShows, AlikeInThePaintedWindowAndThePictureCopy) {
   const ColorCase& c = GetParam();
-  SetMainWindow(window);
   ASSERT_TRUE(PlaceCursor(window, 3, 2));
   SetTextColor(0, c.foreground, 0, 0, 0, kColorForeground);
   Write("AB");

@@ -16,9 +16,9 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "runtime/ProgramEntry.h"
+#include "tests/support/ProcessTest.h"
 #include "tests/support/TemporaryConfigHome.h"
 #include "tests/text/TextTestSupport.h"
-#include "text/TextStorage.h"
 
 namespace tavorix::testing {
 
@@ -41,24 +41,16 @@ class RecordingDisplay : public platform::HeadlessBackend {
   std::function<void(RecordingDisplay&)> beforePoll;
 };
 
-class ProgramRun : public ::testing::Test {
+class ProgramRun : public ProcessTest {
  protected:
   void SetUp() override {
+    ProcessTest::SetUp();
     auto display = std::make_unique<RecordingDisplay>();
     display_ = display.get();
     platform::InstallPlatform(std::make_unique<platform::Platform>(std::move(display)));
   }
-  void TearDown() override {
-    platform::RemovePlatform();
-    TheErrorState() = {};
-    TheTextStorage().limit = TextStorage::kUnlimited;
-  }
-
   // A fresh display for a second run of the same test, as a new process would have.
-  void Restart() {
-    TearDown();
-    SetUp();
-  }
+  void Restart() { SetUp(); }
 
   platform::ScriptedEvents& Script() { return *display_->Script(); }
   RecordingDisplay& Display() { return *display_; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/support/ProcessTest.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/FloatStatus.h"
 #include "text/HexDigits.h"
@@ -14,14 +15,8 @@
 namespace tavorix {
 namespace {
 
-class NumberConversionsTest : public ::testing::Test {
+class NumberConversionsTest : public ProcessTest {
  protected:
-  void SetUp() override {
-    TheErrorState() = {};
-    std::feclearexcept(FE_ALL_EXCEPT);
-  }
-  void TearDown() override { TheErrorState() = {}; }
-
   // Operands the compiler cannot fold, so the arithmetic really runs and sets its flags.
   volatile FloatValue zero_ = 0;
   volatile FloatValue one_ = 1;

@@ -5,13 +5,14 @@
 #include <climits>
 #include <string>
 
+#include "tests/support/ProcessTest.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/CharacterRule.h"
 
 namespace tavorix {
 namespace {
 
-class TextOperationsTest : public ErrorStateTest {};
+class TextOperationsTest : public ProcessTest {};
 
 TextString Bytes(std::string_view bytes) {
   return TextString(bytes);

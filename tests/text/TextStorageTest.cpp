@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "tests/support/ProcessTest.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/TextOperations.h"
 #include "text/ToFullWidth.h"
@@ -11,24 +12,13 @@
 namespace tavorix {
 namespace {
 
-// Each test lowers the limit of the process-wide storage relative to what is in use; the fixture
-// gives the record back as it found it.
-class TextStorageTest : public ::testing::Test {
+// Each test lowers the limit of the process-wide storage relative to what is in use; the process
+// reset lifts it again.
+class TextStorageTest : public ProcessTest {
  protected:
-  void SetUp() override {
-    TheErrorState() = {};
-    saved_ = TheTextStorage();
-  }
-  void TearDown() override {
-    TheErrorState() = {};
-    TheTextStorage().limit = saved_.limit;
-    TheTextStorage().areaOpen = saved_.areaOpen;
-  }
   static void LeaveRoomFor(std::int64_t bytes) {
     TheTextStorage().limit = TheTextStorage().bytesInUse + bytes;
   }
-
-  TextStorage saved_;
 };
 
 TEST_F(TextStorageTest, EveryByteOfALiveTextIsCounted) {

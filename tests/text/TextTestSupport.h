@@ -38,13 +38,6 @@ inline void PrintTo(const TextString& text, std::ostream* os) {
   *os << "\" (" << text.Length() << " bytes)";
 }
 
-// A fixture that starts and ends every test with no error recorded.
-class ErrorStateTest : public ::testing::Test {
- protected:
-  void SetUp() override { TheErrorState() = {}; }
-  void TearDown() override { TheErrorState() = {}; }
-};
-
 // The code that `call` raises (0 when it raises none); the error state is reset for the next call.
 template <typename Call>
 ErrorCode RaisedCode(Call&& call) {

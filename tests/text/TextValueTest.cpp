@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ProcessTest.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/FloatStatus.h"
 
@@ -15,14 +16,7 @@ namespace {
 
 using enum NumberKind;
 
-class TextValueTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    TheErrorState() = {};
-    std::feclearexcept(FE_ALL_EXCEPT);
-  }
-  void TearDown() override { TheErrorState() = {}; }
-};
+class TextValueTest : public ProcessTest {};
 
 struct ValueCase {
   std::string text;

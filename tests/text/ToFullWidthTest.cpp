@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "tests/support/ProcessTest.h"
 #include "tests/text/TextTestSupport.h"
 
 namespace tavorix {
 namespace {
 
-class ToFullWidthTest : public ErrorStateTest {};
+class ToFullWidthTest : public ProcessTest {};
 
 std::string ByteRange(int first, int last) {
   std::string bytes;

@@ -1,0 +1,29 @@
+#include "runtime/ProcessReset.h"
+
+#include "base/BaseReset.h"
+#include "input/InputReset.h"
+#include "platform/Platform.h"
+#include "runtime/ConnectLayers.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/Termination.h"
+#include "screen/ScreenReset.h"
+#include "text/TextReset.h"
+
+namespace tavorix {
+
+void ResetRuntimeRecords() {
+  TheTermination() = {};
+  ThePauseState() = {};
+}
+
+void ResetProcess() {
+  platform::RemovePlatform();
+  ResetRuntimeRecords();
+  ResetInputRecords();
+  ResetScreenRecords();
+  ResetTextRecords();
+  ResetBaseRecords();
+  ConnectLayers();
+}
+
+}  // namespace tavorix

@@ -1,0 +1,10 @@
+// The process-wide records of the screen layer, back to their state before start-up. The text
+// screens themselves belong to their windows' records and go with the windows.
+#pragma once
+
+namespace tavorix {
+
+// The print statement's target and the caret's hooks.
+void ResetScreenRecords();
+
+}  // namespace tavorix
