@@ -86,9 +86,12 @@ bool IsMouseMessage(MessageKind kind) {
   }
 }
 
+// Constant-initialised, so that reaching the platform, which every layer does all the time, needs
+// no guard.
+constinit std::unique_ptr<Platform> installedPlatform;
+
 std::unique_ptr<Platform>& InstalledPlatform() {
-  static std::unique_ptr<Platform> platform;
-  return platform;
+  return installedPlatform;
 }
 
 }  // namespace
