@@ -4,9 +4,9 @@
 
 #include <memory>
 #include <optional>
-#include <random>
 #include <vector>
 
+#include "bench/MixedKeys.h"
 #include "input/LineEditor.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -16,50 +16,8 @@
 namespace tavorix {
 namespace {
 
-using platform::NativeEvent;
-
-constexpr int kKeys = 100000;
-
-// The keys as events, made once; a double-byte character is one key of two character events and
-// an editing key one of a key-down and a key-up.
-std::vector<NativeEvent> MakeKeys() {
-  std::mt19937 random(4);
-  std::uniform_int_distribution<int> choice(0, 99);
-  std::vector<NativeEvent> events;
-  for (int key = 0; key < kKeys; ++key) {
-    const int c = choice(random);
-    auto press = [&events](std::uint16_t virtualKey) {
-      events.push_back(NativeEvent::KeyDown(virtualKey));
-      events.push_back(NativeEvent::KeyUp(virtualKey));
-    };
-    if (c < 40) {
-      events.push_back(NativeEvent::Char(static_cast<std::uint8_t>('a' + c % 26)));
-    } else if (c < 60) {
-      events.push_back(NativeEvent::Char(0x82));
-      events.push_back(NativeEvent::Char(static_cast<std::uint8_t>(0xA0 + c % 80)));
-    } else if (c < 70) {
-      press(platform::kKeyLeft);
-    } else if (c < 78) {
-      press(platform::kKeyRight);
-    } else if (c < 84) {
-      events.push_back(NativeEvent::Char(0x08));
-    } else if (c < 89) {
-      press(platform::kKeyDelete);
-    } else if (c < 92) {
-      press(platform::kKeyInsert);
-    } else if (c < 95) {
-      press(platform::kKeyHome);
-    } else if (c < 97) {
-      events.push_back(NativeEvent::Char(0x05));
-    } else {
-      events.push_back(NativeEvent::Char('\r'));
-    }
-  }
-  return events;
-}
-
 void BM_LineEditorKeys(benchmark::State& state) {
-  const std::vector<NativeEvent> events = MakeKeys();
+  const std::vector<platform::NativeEvent> events = MakeMixedKeys();
   std::int64_t drawingCalls = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -78,7 +36,7 @@ void BM_LineEditorKeys(benchmark::State& state) {
     state.ResumeTiming();
   }
   ResetProcess();
-  const double keys = static_cast<double>(kKeys) * static_cast<double>(state.iterations());
+  const double keys = static_cast<double>(kMixedKeys) * static_cast<double>(state.iterations());
   state.counters["keys_per_second"] = benchmark::Counter(keys, benchmark::Counter::kIsRate);
   state.counters["drawing_calls_per_key"] = static_cast<double>(drawingCalls) / keys;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a set-up step needs, only those that are missing.
-# Usage: scripts/deps.sh build|test ...
+# Usage: scripts/deps.sh build|test|measure|profile ...
 set -euo pipefail
 
 packages=()
@@ -8,6 +8,8 @@ for profile in "$@"; do
   case "$profile" in
     build) packages+=(cmake g++ make pkg-config locales) ;;
     test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev tmux python3) ;;
+    measure) packages+=(libbenchmark-dev tmux libncurses-dev strace) ;;
+    profile) packages+=(linux-perf) ;;
     *) echo "deps.sh: unknown profile '$profile'" >&2; exit 2 ;;
   esac
 done
