@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a set-up step needs, only those that are missing.
-# Usage: scripts/deps.sh build|test|measure|profile ...
+# Usage: scripts/deps.sh build|test|measure|profile|desktop|desktop-test|icons ...
+#   desktop       the desktop-window backend: GTK 3 and the grid's fixed font
+#   desktop-test  its real-window tests: a virtual X display, typing, clipboard, window properties,
+#                 a Japanese input method (uim with Anthy) for GTK 3, X11 for screen grabs
+#   icons         remaking the program icon's PNG and ICO files from their SVG source
 set -euo pipefail
 
 packages=()
@@ -10,6 +14,12 @@ for profile in "$@"; do
     test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev tmux python3) ;;
     measure) packages+=(libbenchmark-dev tmux libncurses-dev strace) ;;
     profile) packages+=(linux-perf) ;;
+    desktop) packages+=(libgtk-3-dev fonts-ipafont-gothic) ;;
+    desktop-test)
+      packages+=(xvfb xauth x11-utils xdotool xclip libx11-dev zlib1g-dev uim uim-anthy uim-gtk3-immodule
+        libnss-wrapper)
+      ;;
+    icons) packages+=(librsvg2-bin icoutils) ;;
     *) echo "deps.sh: unknown profile '$profile'" >&2; exit 2 ;;
   esac
 done
