@@ -1,0 +1,537 @@
+#include "tests/support/VirtualDisplay.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <set>
+#include <thread>
+
+#include "tests/support/ArgumentVector.h"
+
+extern char** environ;
+
+namespace tavorix::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long the server may take to come up; it usually takes a fifth of a second.
+constexpr auto kServerStartLimit = std::chrono::seconds(20);
+// How long one helper command (xdotool, xclip) may take.
+constexpr auto kToolLimit = std::chrono::seconds(10);
+
+int StatusOf(int waitStatus) {
+  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+  if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
+  return -1;
+}
+
+// A connection to the display for one piece of work. Errors about windows that have gone are
+// expected (a window may close while it is looked at) and are ignored.
+class Connection {
+ public:
+  explicit Connection(const std::string& name) {
+    static const bool quiet = (XSetErrorHandler([](Display*, XErrorEvent*) { return 0; }), true);
+    (void)quiet;
+    display_ = XOpenDisplay(name.c_str());
+  }
+  ~Connection() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  Display* operator*() const { return display_; }
+  explicit operator bool() const { return display_ != nullptr; }
+  Window Root() const { return DefaultRootWindow(display_); }
+  Atom Intern(const char* name) const { return XInternAtom(display_, name, False); }
+
+  // A property of 8-bit items, as bytes.
+  std::string Bytes(Window window, const char* name, Atom type) const {
+    std::string bytes;
+    Read(window, name, type, 8, [&](const unsigned char* data, unsigned long count) {
+      bytes.assign(reinterpret_cast<const char*>(data), count);
+    });
+    return bytes;
+  }
+  // A property of 32-bit items, which Xlib hands over as longs.
+  std::vector<long> Longs(Window window, const char* name, Atom type) const {
+    std::vector<long> items;
+    Read(window, name, type, 32, [&](const unsigned char* data, unsigned long count) {
+      const long* begin = reinterpret_cast<const long*>(data);
+      items.assign(begin, begin + count);
+    });
+    return items;
+  }
+
+ private:
+  template <typename Take>
+  void Read(Window window, const char* name, Atom type, int wantedFormat, Take take) const {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, Intern(name), 0, 1L << 24, False, type, &actualType,
+                           &format, &count, &remaining, &data) != Success ||
+        data == nullptr) {
+      return;
+    }
+    if (format == wantedFormat) take(data, count);
+    XFree(data);
+  }
+
+  Display* display_ = nullptr;
+};
+
+std::vector<std::string> ProcessEnvironment() {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  return environment;
+}
+
+// The descriptor moved above standard input, output and error (which may be closed when a test
+// runs without them), so that the child's redirections cannot overwrite it.
+int AboveStandard(int fd) {
+  if (fd < 0 || fd > 2) return fd;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  close(fd);
+  return moved;
+}
+
+std::optional<Picture> GrabArea(const Connection& x, int left, int top, int width, int height) {
+  XWindowAttributes root{};
+  if (!XGetWindowAttributes(*x, x.Root(), &root)) return std::nullopt;
+  const int right = std::min(left + width, root.width);
+  const int bottom = std::min(top + height, root.height);
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  if (right <= left || bottom <= top) return std::nullopt;
+  XImage* image = XGetImage(*x, x.Root(), left, top, static_cast<unsigned>(right - left),
+                            static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+  if (image == nullptr) return std::nullopt;
+  const auto channel = [](unsigned long pixel, unsigned long mask) -> std::uint32_t {
+    if (mask == 0) return 0;
+    const int shift = __builtin_ctzl(mask);
+    const unsigned long value = (pixel & mask) >> shift;
+    const unsigned long most = mask >> shift;
+    return static_cast<std::uint32_t>(value * 255 / most);
+  };
+  Picture picture;
+  picture.width = right - left;
+  picture.height = bottom - top;
+  picture.pixels.reserve(static_cast<std::size_t>(picture.width) *
+                         static_cast<std::size_t>(picture.height));
+  for (int row = 0; row < picture.height; ++row) {
+    for (int column = 0; column < picture.width; ++column) {
+      const unsigned long pixel = XGetPixel(image, column, row);
+      picture.pixels.push_back(channel(pixel, image->red_mask) << 16 |
+                               channel(pixel, image->green_mask) << 8 |
+                               channel(pixel, image->blue_mask));
+    }
+  }
+  XDestroyImage(image);
+  return picture;
+}
+
+std::optional<WindowInfo> Describe(const Connection& x, Window window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(*x, window, &attributes)) return std::nullopt;
+  WindowInfo info;
+  info.id = window;
+  info.mapped = attributes.map_state == IsViewable;
+  info.width = attributes.width;
+  info.height = attributes.height;
+  info.border = attributes.border_width;
+  Window child = 0;
+  XTranslateCoordinates(*x, window, x.Root(), 0, 0, &info.x, &info.y, &child);
+  XClassHint hint{};
+  if (XGetClassHint(*x, window, &hint)) {
+    if (hint.res_name != nullptr) info.instance = hint.res_name;
+    if (hint.res_class != nullptr) info.className = hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  info.title = x.Bytes(window, "_NET_WM_NAME", x.Intern("UTF8_STRING"));
+  if (info.title.empty()) info.title = x.Bytes(window, "WM_NAME", AnyPropertyType);
+  const std::vector<long> pid = x.Longs(window, "_NET_WM_PID", XA_CARDINAL);
+  if (!pid.empty()) info.pid = static_cast<int>(pid.front());
+  return info;
+}
+
+}  // namespace
+
+std::filesystem::path FindProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "/usr/bin:/bin";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::filesystem::path candidate = std::filesystem::path(rest.substr(0, colon)) / name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return {};
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment,
+                           const SpawnOptions& options) {
+  if (argv.empty()) return;
+  const std::filesystem::path program = FindProgram(argv[0]);
+  output_ = AboveStandard(memfd_create("child-output", MFD_CLOEXEC));
+  const int input = AboveStandard(
+      open(options.input.empty() ? "/dev/null" : options.input.c_str(), O_RDONLY | O_CLOEXEC));
+  if (program.empty() || output_ < 0 || input < 0) {
+    if (input >= 0) close(input);
+    return;
+  }
+  // Everything the child needs is made before the fork: after it, only plain system calls.
+  const std::vector<char*> args = ArgumentVector(argv);
+  const std::vector<char*> env = ArgumentVector(environment);
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child == 0) {
+    prctl(PR_SET_PDEATHSIG, options.orphanSignal);
+    if (getppid() != parent) _exit(127);
+    dup2(input, 0);
+    dup2(output_, 1);
+    dup2(output_, 2);
+    if (options.keepOpen >= 0) fcntl(options.keepOpen, F_SETFD, 0);
+    execve(program.c_str(), args.data(), env.data());
+    _exit(127);
+  }
+  close(input);
+  pid_ = child > 0 ? child : -1;
+}
+
+ChildProcess::~ChildProcess() {
+  Stop();
+  if (output_ >= 0) close(output_);
+}
+
+std::optional<int> ChildProcess::Wait(std::chrono::milliseconds limit) {
+  if (status_ || !Started()) return status_;
+  const auto end = Clock::now() + limit;
+  for (;;) {
+    int waitStatus = 0;
+    const pid_t got = waitpid(pid_, &waitStatus, WNOHANG);
+    if (got == pid_) {
+      status_ = StatusOf(waitStatus);
+      return status_;
+    }
+    if (got < 0 && errno != EINTR) {
+      status_ = -1;
+      return status_;
+    }
+    if (Clock::now() >= end) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+int ChildProcess::Stop(std::chrono::milliseconds grace) {
+  if (!Started()) return -1;
+  if (!status_) {
+    kill(pid_, SIGTERM);
+    if (!Wait(grace)) {
+      kill(pid_, SIGKILL);
+      int waitStatus = 0;
+      while (waitpid(pid_, &waitStatus, 0) < 0 && errno == EINTR) {
+      }
+      status_ = StatusOf(waitStatus);
+    }
+  }
+  return *status_;
+}
+
+std::string ChildProcess::Output() const {
+  std::string text;
+  if (output_ < 0) return text;
+  char buffer[8192];
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(output_, buffer, sizeof buffer, at);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    at += got;
+  }
+  return text;
+}
+
+bool VirtualDisplay::Available() {
+  return !FindProgram("Xvfb").empty() && !FindProgram("xdotool").empty() &&
+         !FindProgram("xclip").empty();
+}
+
+VirtualDisplay::VirtualDisplay(Screen screen) {
+  std::string pattern = std::filesystem::temp_directory_path() / "tavorix4-display-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    failure_ = "no temporary directory";
+    return;
+  }
+  directory_ = pattern;
+  // The server writes its display number into this pipe once it takes connections.
+  int ready[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) {
+    failure_ = "no pipe";
+    return;
+  }
+  ready[0] = AboveStandard(ready[0]);
+  ready[1] = AboveStandard(ready[1]);
+  SpawnOptions options;
+  options.keepOpen = ready[1];
+  options.orphanSignal = SIGTERM;  // so that it removes its lock file and socket
+  const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+                           "x" + std::to_string(screen.depth);
+  server_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", size,
+                               "-nolisten", "tcp", "-noreset"},
+      ProcessEnvironment(), options);
+  close(ready[1]);
+  std::string number;
+  const auto end = Clock::now() + kServerStartLimit;
+  while (server_->Started() && number.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    pollfd wait{ready[0], POLLIN, 0};
+    if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) break;
+    char buffer[16];
+    const ssize_t got = read(ready[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    number.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(ready[0]);
+  if (number.find('\n') == std::string::npos) {
+    failure_ = "Xvfb did not start: " + (server_->Started() ? server_->Output() : "not found");
+    server_->Stop();
+    return;
+  }
+  name_ = ":" + number.substr(0, number.find('\n'));
+}
+
+VirtualDisplay::~VirtualDisplay() {
+  server_.reset();
+  if (!directory_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+}
+
+std::vector<std::string> VirtualDisplay::Environment(const std::vector<std::string>& extra) const {
+  std::vector<std::string> given{
+      "DISPLAY=" + name_,
+      // A bare display has no accessibility bus and no settings service; and the input method of
+      // the machine (GTK takes uim wherever it is installed) would keep files in the real home.
+      "NO_AT_BRIDGE=1",
+      "GSETTINGS_BACKEND=memory",
+      "GTK_IM_MODULE=gtk-im-context-simple",
+  };
+  given.insert(given.end(), extra.begin(), extra.end());
+  const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  std::set<std::string> replaced{"WAYLAND_DISPLAY"};
+  for (const std::string& entry : given) replaced.insert(nameOf(entry));
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!replaced.contains(nameOf(*entry))) environment.emplace_back(*entry);
+  }
+  // Later entries win over earlier ones of the same name.
+  for (auto entry = given.begin(); entry != given.end(); ++entry) {
+    const bool overridden = std::any_of(entry + 1, given.end(), [&](const std::string& later) {
+      return nameOf(later) == nameOf(*entry);
+    });
+    if (!overridden) environment.push_back(*entry);
+  }
+  return environment;
+}
+
+CommandResult VirtualDisplay::Run(const std::vector<std::string>& argv,
+                                  std::chrono::milliseconds limit,
+                                  const std::vector<std::string>& extra) const {
+  CommandResult result;
+  ChildProcess child(argv, Environment(extra));
+  if (!child.Started()) return result;
+  if (const std::optional<int> status = child.Wait(limit)) {
+    result.status = *status;
+  } else {
+    result.timedOut = true;
+    child.Stop(std::chrono::milliseconds(500));
+  }
+  result.output = child.Output();
+  return result;
+}
+
+std::unique_ptr<ChildProcess> VirtualDisplay::Start(const std::vector<std::string>& argv,
+                                                    const std::vector<std::string>& extra,
+                                                    const std::filesystem::path& input) const {
+  SpawnOptions options;
+  options.input = input;
+  return std::make_unique<ChildProcess>(argv, Environment(extra), options);
+}
+
+std::vector<WindowInfo> VirtualDisplay::Windows() const {
+  std::vector<WindowInfo> windows;
+  const Connection x(name_);
+  if (!x) return windows;
+  ::Window root = 0;
+  ::Window parent = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(*x, x.Root(), &root, &parent, &children, &count)) return windows;
+  for (unsigned i = 0; i < count; ++i) {
+    if (std::optional<WindowInfo> info = Describe(x, children[i])) windows.push_back(*info);
+  }
+  if (children != nullptr) XFree(children);
+  return windows;
+}
+
+std::optional<WindowInfo> VirtualDisplay::WaitForWindow(
+    const std::function<bool(const WindowInfo&)>& wanted, std::chrono::milliseconds limit) const {
+  const auto end = Clock::now() + limit;
+  for (;;) {
+    for (const WindowInfo& window : Windows()) {
+      if (window.mapped && wanted(window)) return window;
+    }
+    if (Clock::now() >= end) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+std::optional<WindowInfo> VirtualDisplay::Inspect(WindowId id) const {
+  const Connection x(name_);
+  if (!x) return std::nullopt;
+  return Describe(x, id);
+}
+
+std::vector<Picture> VirtualDisplay::WindowIcons(WindowId window) const {
+  std::vector<Picture> icons;
+  const Connection x(name_);
+  if (!x) return icons;
+  // Each icon: width, height, then its pixels as ARGB, one to an item.
+  const std::vector<long> items = x.Longs(window, "_NET_WM_ICON", XA_CARDINAL);
+  for (std::size_t at = 0; at + 2 <= items.size();) {
+    Picture icon;
+    icon.width = static_cast<int>(items[at]);
+    icon.height = static_cast<int>(items[at + 1]);
+    const std::size_t count =
+        static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
+    at += 2;
+    if (icon.width <= 0 || icon.height <= 0 || count > items.size() - at) break;
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto argb = static_cast<std::uint32_t>(items[at + i]);
+      const std::uint32_t alpha = argb >> 24;
+      const auto over = [&](int shift) { return ((argb >> shift & 0xFF) * alpha / 255) << shift; };
+      icon.pixels.push_back(over(16) | over(8) | over(0));
+    }
+    at += count;
+    icons.push_back(std::move(icon));
+  }
+  return icons;
+}
+
+bool VirtualDisplay::Focus(WindowId window) const {
+  const Connection x(name_);
+  if (!x) return false;
+  XSetInputFocus(*x, window, RevertToParent, CurrentTime);
+  XSync(*x, False);
+  const auto end = Clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(*x, &focus, &revert);
+    if (focus == window) return true;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+bool VirtualDisplay::Type(const std::string& text, std::chrono::milliseconds delay) const {
+  return Run({"xdotool", "type", "--delay", std::to_string(delay.count()), "--", text}, kToolLimit)
+             .status == 0;
+}
+
+bool VirtualDisplay::Key(const std::vector<std::string>& keys,
+                         std::chrono::milliseconds delay) const {
+  std::vector<std::string> argv{"xdotool", "key", "--delay", std::to_string(delay.count()), "--"};
+  argv.insert(argv.end(), keys.begin(), keys.end());
+  return Run(argv, kToolLimit).status == 0;
+}
+
+bool VirtualDisplay::Click(int x, int y, int button, int count) const {
+  return Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click",
+              "--repeat", std::to_string(count), std::to_string(button)},
+             kToolLimit)
+             .status == 0;
+}
+
+bool VirtualDisplay::Resize(WindowId window, int width, int height) const {
+  const Connection x(name_);
+  if (!x || width <= 0 || height <= 0) return false;
+  XResizeWindow(*x, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(*x, False);
+  return true;
+}
+
+bool VirtualDisplay::Move(WindowId window, int left, int top) const {
+  const Connection x(name_);
+  if (!x) return false;
+  XMoveWindow(*x, window, left, top);
+  XSync(*x, False);
+  return true;
+}
+
+bool VirtualDisplay::Close(WindowId window) const {
+  const Connection x(name_);
+  if (!x) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = x.Intern("WM_PROTOCOLS");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(x.Intern("WM_DELETE_WINDOW"));
+  event.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(*x, window, False, NoEventMask, &event);
+  XSync(*x, False);
+  return sent != 0;
+}
+
+std::optional<Picture> VirtualDisplay::Grab() const {
+  const Connection x(name_);
+  if (!x) return std::nullopt;
+  return GrabArea(x, 0, 0, 1 << 15, 1 << 15);
+}
+
+std::optional<Picture> VirtualDisplay::Grab(WindowId window) const {
+  const Connection x(name_);
+  if (!x) return std::nullopt;
+  const std::optional<WindowInfo> info = Describe(x, window);
+  if (!info || !info->mapped) return std::nullopt;
+  return GrabArea(x, info->x, info->y, info->width, info->height);
+}
+
+bool VirtualDisplay::Screenshot(const std::filesystem::path& png) const {
+  const std::optional<Picture> picture = Grab();
+  return picture && WritePngFile(*picture, png);
+}
+
+bool VirtualDisplay::Screenshot(WindowId window, const std::filesystem::path& png) const {
+  const std::optional<Picture> picture = Grab(window);
+  return picture && WritePngFile(*picture, png);
+}
+
+std::optional<std::string> VirtualDisplay::Clipboard(const std::string& target,
+                                                     std::chrono::milliseconds limit) const {
+  CommandResult result = Run({"xclip", "-o", "-selection", "clipboard", "-t", target}, limit);
+  if (result.timedOut || result.status != 0) return std::nullopt;
+  return std::move(result.output);
+}
+
+}  // namespace tavorix::test
