@@ -143,15 +143,13 @@ open_pane() {
   wait_file "$work/$name.report"
 }
 
-# The pid of the command that the launcher of the pane runs.
-pane_child() {
-  local shell children
-  shell="$(tmux display-message -p -t "$1" '#{pane_pid}')"
-  local deadline=$((SECONDS + 30))
+# The pid of the child of a process (the command that a launcher or `timeout` runs).
+child_of() {
+  local children="" deadline=$((SECONDS + 30))
   while :; do
-    read -r children _ <"/proc/$shell/task/$shell/children" || true
+    read -r children _ <"/proc/$1/task/$1/children" || true
     if [ -n "$children" ]; then echo "$children"; return; fi
-    [ "$SECONDS" -ge "$deadline" ] && fail "no program in pane $1"
+    [ "$SECONDS" -ge "$deadline" ] && fail "process $1 started nothing"
     pause 0.005
   done
 }
@@ -219,31 +217,26 @@ wait_quiet() {
 }
 
 # A pipe run of たろう / はなこ held at its final key wait: sets wakeups, calls and key_us (from
-# the key to the end of the process).
+# the key to the end of the process). `timeout` bounds the run; the figures are the program's own.
 idle_pipe_run() {
-  local name="$1" command="$2" fifo="$work/$1.fifo" pid feed watchdog
+  local name="$1" command="$2" fifo="$work/$1.fifo" bound feed pid
   mkfifo "$fifo"
-  "$command" <"$fifo" >"$work/$name.out" 2>/dev/null &
-  pid=$!
-  started[$pid]=1
+  timeout 120 "$command" <"$fifo" >"$work/$name.out" 2>/dev/null &
+  bound=$!
+  started[$bound]=1
   exec {feed}>"$fifo"
   printf 'たろう\nはなこ\n' >&"$feed"
+  pid="$(child_of "$bound")"
   pause 0.5
   wait_quiet "$pid"
   idle_figures "$pid" "$name"
-  (pause 30; kill "$pid" 2>/dev/null) &
-  watchdog=$!
-  started[$watchdog]=1
   local start
   start="${EPOCHREALTIME/./}"
   printf 'x' >&"$feed"
-  wait "$pid" || fail "$name ended with an error"
+  wait "$bound" || fail "$name ended with an error or did not end"
   key_us=$((${EPOCHREALTIME/./} - start))
-  unset "started[$pid]"
+  unset "started[$bound]"
   exec {feed}>&-
-  kill "$watchdog" 2>/dev/null || true
-  wait "$watchdog" 2>/dev/null || true
-  unset "started[$watchdog]"
 }
 
 long_man="$(printf 'ｱ%.0s' $(seq 255))"
@@ -349,7 +342,7 @@ idle_pane_run() {
     wait_seen "$work/$name.report" 3 >/dev/null
   fi
   pause 0.5
-  idle_figures "$(pane_child "$name")" "$name"
+  idle_figures "$(child_of "$(tmux display-message -p -t "$name" '#{pane_pid}')")" "$name"
   local start
   start="${EPOCHREALTIME/./}"
   tmux send-keys -t "$name" x
