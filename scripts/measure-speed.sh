@@ -404,5 +404,5 @@ if [ "$profile" -eq 1 ]; then
   perf record -q -F 20000 --call-graph dwarf,32768 -o "$work/perf.data" "$program" \
     <"$work/long.in" >/dev/null 2>"$work/perf.log" || fail "perf record failed: $(cat "$work/perf.log")"
   perf report -i "$work/perf.data" --children --sort symbol --stdio -g none --percent-limit 1 \
-    2>/dev/null | grep -E '^ +[0-9]' | cut -c1-110 | head -n 40
+    2>/dev/null | grep -E '^ +[0-9]' | sed -E 's/ +- +- *$//' | head -n 40
 fi
