@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a set-up step needs, only those that are missing.
-# Usage: scripts/deps.sh build|test|measure|profile|desktop|desktop-test|icons ...
+# Usage: scripts/deps.sh build|test|measure|profile|desktop|desktop-test|icons|windows ...
 #   desktop       the desktop-window backend: GTK 3 and the grid's fixed font
 #   desktop-test  its real-window tests: a virtual X display, typing, clipboard, window properties,
 #                 a Japanese input method (uim with Anthy) for GTK 3, X11 for screen grabs
 #   icons         remaking the program icon's PNG and ICO files from their SVG source
+#   windows       the Windows program cross-built with MinGW-w64 and run under Wine on Xvfb: the X
+#                 libraries that Wine loads at run time, a Japanese fixed font, and the tools that
+#                 type, copy and take pictures
 set -euo pipefail
 
 packages=()
@@ -20,6 +23,11 @@ for profile in "$@"; do
         libnss-wrapper)
       ;;
     icons) packages+=(librsvg2-bin icoutils) ;;
+    windows)
+      packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine libxrender1 libxrandr2
+        libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3 fonts-ipafont-gothic xvfb xdotool
+        xclip x11-apps netpbm locales)
+      ;;
     *) echo "deps.sh: unknown profile '$profile'" >&2; exit 2 ;;
   esac
 done
