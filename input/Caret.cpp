@@ -28,12 +28,15 @@ void ShowOrHide(platform::WindowHandle window, const ScreenState& state, bool sh
   }
 }
 
+void RefreshCaret(const TextScreen& screen, bool show) {
+  const ScreenState& state = screen.state;
+  if (state.caretVisible != 0 && state.focus != 0) ShowOrHide(screen.window, state, show);
+}
+
 }  // namespace
 
 void RefreshCaret(platform::WindowHandle window, bool show) {
-  const ScreenState* state = FindScreenState(window);
-  if (state == nullptr || state->caretVisible == 0 || state->focus == 0) return;
-  ShowOrHide(window, *state, show);
+  if (const TextScreen* screen = FindTextScreen(window)) RefreshCaret(*screen, show);
 }
 
 void SetCaretWanted(platform::WindowHandle window, bool on) {
@@ -41,6 +44,14 @@ void SetCaretWanted(platform::WindowHandle window, bool on) {
   if (state == nullptr || (state->caretVisible != 0) == on) return;
   state->caretVisible = on ? 1 : 0;
   if (state->focus != 0) ShowOrHide(window, *state, on);
+}
+
+void ConnectCaret(ScreenCallbacks& callbacks) {
+  callbacks.beginUpdate = [](const TextScreen& screen) { RefreshCaret(screen, false); };
+  callbacks.moveCursor = [](const TextScreen& screen, CellPosition, CellPosition) {
+    RefreshCaret(screen, true);
+  };
+  callbacks.painted = [](const TextScreen& screen) { RefreshCaret(screen, true); };
 }
 
 void HandleFocusGained(platform::WindowHandle window) {

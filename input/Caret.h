@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "screen/ScreenCallbacks.h"
 
 namespace tavorix {
 
@@ -11,6 +12,10 @@ namespace tavorix {
 void RefreshCaret(platform::WindowHandle window, bool show);
 // Turns the wish for a caret on or off; with the focus the caret shows or hides at once.
 void SetCaretWanted(platform::WindowHandle window, bool on);
+
+// Fills in the cursor's entries of a text screen's callbacks: the caret hides while an update
+// changes the screen and shows at the cursor when it ends, and shows again after painting.
+void ConnectCaret(ScreenCallbacks& callbacks);
 
 // The window got the keyboard focus: the caret is made, and shown when it is wanted.
 void HandleFocusGained(platform::WindowHandle window);

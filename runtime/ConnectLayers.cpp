@@ -3,13 +3,17 @@
 #include "base/Break.h"
 #include "input/Caret.h"
 #include "runtime/ErrorReport.h"
-#include "screen/CaretHooks.h"
+#include "screen/ImmediateDrawing.h"
 
 namespace tavorix {
 
 void ConnectLayers() {
   TheBreakHooks().showBreakPause = [] { PauseForKey(true); };
-  TheCaretHooks().refreshCaret = RefreshCaret;
+}
+
+void ConnectTextScreen(TextScreen& screen) {
+  ConnectImmediateDrawing(screen.callbacks);
+  ConnectCaret(screen.callbacks);
 }
 
 }  // namespace tavorix

@@ -1,11 +1,16 @@
-// Where a lower layer lets a higher one act, it offers a small table of hooks; start-up fills them
-// all in here, before the main form is made: the break's report and pause (base, filled by the
-// runtime) and the caret that screen writes hide and show (screen, filled with the input layer's
-// caret).
+// Where a lower layer lets a higher one act, it offers a small table of hooks, filled in here.
+// Process-wide: the break's report and pause (base, filled by the runtime), before the main form
+// is made. Per window: the text screen's callbacks (screen), filled when the window's record is
+// made with the immediate drawing (screen) and the caret (input).
 #pragma once
+
+#include "screen/TextScreen.h"
 
 namespace tavorix {
 
 void ConnectLayers();
+
+// The window's text screen reports its changes to the immediate drawing and to the caret.
+void ConnectTextScreen(TextScreen& screen);
 
 }  // namespace tavorix

@@ -6,6 +6,7 @@
 #include "input/Caret.h"
 #include "input/KeyBuffer.h"
 #include "platform/Platform.h"
+#include "runtime/ConnectLayers.h"
 #include "runtime/ErrorHelp.h"
 #include "runtime/ErrorReport.h"
 #include "runtime/MainForm.h"
@@ -24,9 +25,13 @@ std::intptr_t Default(WindowHandle window, MessageKind kind, std::uintptr_t wPar
   return platform::ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
 }
 
-// The window's record with its text screen and key buffer; -1 refuses the creation.
+// The window's record with its text screen, which reports its changes to the drawing and the
+// caret, and its key buffer; -1 refuses the creation.
 std::intptr_t HandleCreate(WindowHandle window) {
-  if (CreateWindowRecord(window) && CreateScreenState(window) && CreateKeyBuffer(window)) return 0;
+  if (CreateWindowRecord(window) && CreateScreenState(window) && CreateKeyBuffer(window)) {
+    ConnectTextScreen(*FindTextScreen(window));
+    return 0;
+  }
   ReleaseWindowRecord(window);
   return -1;
 }

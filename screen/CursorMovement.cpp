@@ -1,10 +1,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "screen/CaretHooks.h"
 #include "screen/CellStore.h"
-#include "screen/ImmediateDrawing.h"
 #include "screen/ScreenModel.h"
+#include "screen/ScreenReports.h"
 
 namespace tavorix {
 
@@ -29,7 +28,7 @@ void ScrollRegionUp(TextScreen& screen) {
     BlankGridCells(state, first[region.count - 1], 0, state.columns);
   }
   state.scrolled = true;
-  ShowScrollUp(screen);
+  ReportScrollUp(screen);
 }
 
 }  // namespace
@@ -73,7 +72,7 @@ void ClearRows(TextScreen& screen, std::int32_t first, std::int32_t count) {
       BlankGridCells(state, screen.buffer->rows[static_cast<std::size_t>(row)], 0, state.columns);
     }
   }
-  ShowRows(screen, from, end - from);
+  ReportRows(screen, from, end - from);
 }
 
 void AdvanceCursor(platform::WindowHandle window, std::int32_t n) {
@@ -88,14 +87,18 @@ void ClearRows(platform::WindowHandle window, std::int32_t first, std::int32_t c
   if (TextScreen* screen = FindTextScreen(window)) ClearRows(*screen, first, count);
 }
 
+void PlaceCursor(TextScreen& screen, std::int32_t column, std::int32_t row) {
+  ScreenState& state = screen.state;
+  const CellPosition from = BeginUpdate(screen);
+  state.cursorColumn = std::clamp(column, 0, state.columns - 1);
+  state.cursorRow = std::clamp(row, 0, state.rows - 1);
+  EndUpdate(screen, from);
+}
+
 bool PlaceCursor(platform::WindowHandle window, std::int32_t column, std::int32_t row) {
   TextScreen* screen = FindTextScreen(window);
   if (screen == nullptr) return false;
-  ScreenState& state = screen->state;
-  RefreshScreenCaret(window, false);
-  state.cursorColumn = std::clamp(column, 0, state.columns - 1);
-  state.cursorRow = std::clamp(row, 0, state.rows - 1);
-  RefreshScreenCaret(window, true);
+  PlaceCursor(*screen, column, row);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "screen/ImmediateDrawing.h"
 
+#include <algorithm>
+
 #include "screen/CellDrawing.h"
 
 namespace tavorix {
@@ -30,31 +32,28 @@ void RestoreCells(const TextScreen& screen, std::int32_t column, std::int32_t ro
   }
 }
 
-}  // namespace
-
-void ShowCells(const TextScreen& screen, std::int32_t row, std::int32_t column,
-               std::int32_t count) {
-  if (count <= 0 || Hidden(screen)) return;
-  // A double-byte character cut by either end is restored and drawn whole.
-  const CellSpan span = WholeCharacters(screen, row, column, column + count);
-  RestoreCells(screen, span.first, row, span.end - span.first, 1);
-  DrawCellRuns(screen, platform::ThePlatform().GetWindowCanvas(screen.window),
-               WindowGridOrigin(screen.state), row, span.first, span.end);
-}
-
-void ShowRows(const TextScreen& screen, std::int32_t first, std::int32_t count) {
-  if (count <= 0 || Hidden(screen)) return;
-  RestoreCells(screen, 0, first, screen.state.columns, count);
+// Draws the cells of `area` over their restored area. A double-byte character cut by either end
+// of a row is restored and drawn whole.
+void ShowDamage(const TextScreen& screen, CellArea area) {
+  if (area.firstRow >= area.endRow || area.firstColumn >= area.endColumn || Hidden(screen)) return;
+  CellSpan span = WholeCharacters(screen, area.firstRow, area.firstColumn, area.endColumn);
+  for (std::int32_t row = area.firstRow + 1; row < area.endRow; ++row) {
+    const CellSpan whole = WholeCharacters(screen, row, area.firstColumn, area.endColumn);
+    span = {std::min(span.first, whole.first), std::max(span.end, whole.end)};
+  }
+  RestoreCells(screen, span.first, area.firstRow, span.end - span.first,
+               area.endRow - area.firstRow);
   const platform::Canvas canvas = platform::ThePlatform().GetWindowCanvas(screen.window);
-  for (std::int32_t row = first; row < first + count; ++row) {
-    DrawCellRuns(screen, canvas, WindowGridOrigin(screen.state), row, 0, screen.state.columns);
+  for (std::int32_t row = area.firstRow; row < area.endRow; ++row) {
+    DrawCellRuns(screen, canvas, WindowGridOrigin(screen.state), row, span.first, span.end);
   }
 }
 
-void ShowScrollUp(const TextScreen& screen) {
+// The shown rows of the region move up by one cell height, its last row is drawn new, and the
+// window paints at once.
+void ShowScrollUp(const TextScreen& screen, ScrollRegion region) {
   if (Hidden(screen)) return;
   const ScreenState& state = screen.state;
-  const ScrollRegion& region = state.scrollRegion;
   const platform::Point origin = WindowGridOrigin(state);
   platform::Platform& platform = platform::ThePlatform();
   if (region.count > 1) {
@@ -64,8 +63,16 @@ void ShowScrollUp(const TextScreen& screen) {
                            origin.y + (region.first + region.count) * state.cellSize.height},
                           0, -state.cellSize.height);
   }
-  ShowRows(screen, region.first + region.count - 1, 1);
+  const std::int32_t last = region.first + region.count - 1;
+  ShowDamage(screen, {last, last + 1, 0, state.columns});
   platform.UpdateWindow(screen.window);
+}
+
+}  // namespace
+
+void ConnectImmediateDrawing(ScreenCallbacks& callbacks) {
+  callbacks.damage = ShowDamage;
+  callbacks.scrollUp = ShowScrollUp;
 }
 
 }  // namespace tavorix

@@ -1,4 +1,3 @@
-#include "screen/CaretHooks.h"
 #include "screen/CellDrawing.h"
 #include "screen/ScreenRendering.h"
 #include "screen/TextScreen.h"
@@ -23,7 +22,7 @@ void PaintScreen(platform::WindowHandle window) {
     for (std::int32_t row = state.viewOrigin.row; row < state.rows; ++row) {
       DrawCellRuns(*screen, context.canvas, WindowGridOrigin(state), row, 0, state.columns);
     }
-    if (state.focus != 0) RefreshScreenCaret(window, true);
+    if (screen->callbacks.painted) screen->callbacks.painted(*screen);
     state.scrolled = false;
   }
   platform.EndPaint(window, context);

@@ -1,6 +1,8 @@
 // The operations of the text screen model: writing bytes, moving the cursor, wrapping at the right
 // edge without splitting a double-byte character, and scrolling. Each operation that changes cells
-// or moves the cursor has the window show the change before it returns.
+// or moves the cursor reports the change to the screen's callbacks (screen/ScreenCallbacks.h) as
+// it makes it, so the window shows it before the operation returns. Each takes the window, whose
+// text screen it finds, or the text screen itself.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +44,11 @@ ScreenCell CellAt(platform::WindowHandle window, std::int32_t column, std::int32
 // The cursor column that writing `bytes` from `column` reaches on a grid `width` columns wide,
 // wrapping as ScreenWrite does (a held-back lead byte aside).
 std::int32_t ColumnAfterWriting(std::string_view bytes, std::int32_t column, std::int32_t width);
+
+ErrorCode ScreenWrite(TextScreen& screen, std::string_view bytes);
+void PlaceCursor(TextScreen& screen, std::int32_t column, std::int32_t row);
+bool PutScreenByte(TextScreen& screen, std::uint8_t byte);
+bool BlankCells(TextScreen& screen, std::int32_t count);
 
 // The steps of ScreenWrite, on the window's text screen.
 // Writes a run of bytes that holds neither 13 nor 10, completing a held-back lead byte first.

@@ -4,7 +4,7 @@
 
 namespace tavorix {
 
-// The print statement's target and the caret's hooks.
+// The print statement's target.
 void ResetScreenRecords();
 
 }  // namespace tavorix

@@ -1,10 +1,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "screen/CaretHooks.h"
 #include "screen/CellStore.h"
-#include "screen/ImmediateDrawing.h"
 #include "screen/ScreenModel.h"
+#include "screen/ScreenReports.h"
 #include "text/CharacterRule.h"
 
 namespace tavorix {
@@ -67,7 +66,7 @@ ErrorCode WriteRun(TextScreen& screen, std::string_view run) {
     StoreCell(screen, state.cursorColumn, held.byte, ByteClass::Lead, state.attribute);
     StoreCell(screen, state.cursorColumn + 1, static_cast<std::uint8_t>(run[0]), ByteClass::Trail,
               state.attribute);
-    ShowCells(screen, state.cursorRow, state.cursorColumn, 2);
+    ReportCells(screen, state.cursorRow, state.cursorColumn, 2);
     AdvanceCursor(screen, 2);
     run.remove_prefix(1);
   }
@@ -82,7 +81,7 @@ ErrorCode WriteRun(TextScreen& screen, std::string_view run) {
       taken = room - 1;
     }
     StoreBytes(screen, run.substr(0, taken));
-    ShowCells(screen, state.cursorRow, state.cursorColumn, static_cast<std::int32_t>(room));
+    ReportCells(screen, state.cursorRow, state.cursorColumn, static_cast<std::int32_t>(room));
     NewLine(screen);
     run.remove_prefix(taken);
   }
@@ -90,7 +89,7 @@ ErrorCode WriteRun(TextScreen& screen, std::string_view run) {
   const auto count = static_cast<std::int32_t>(run.size());
   if (count == 0) return 0;
   const bool heldBack = StoreBytes(screen, run);
-  ShowCells(screen, state.cursorRow, state.cursorColumn, count);
+  ReportCells(screen, state.cursorRow, state.cursorColumn, count);
   if (heldBack) {
     // The lead byte waits in the blank cell behind the run for its trail byte.
     if (count > 1) AdvanceCursor(screen, count - 1);
@@ -121,27 +120,30 @@ std::int32_t ColumnAfterWriting(std::string_view bytes, std::int32_t column, std
   return column;
 }
 
-ErrorCode ScreenWrite(platform::WindowHandle window, std::string_view bytes) {
-  TextScreen* screen = FindTextScreen(window);
-  if (screen == nullptr) return kScreenFailure;
+ErrorCode ScreenWrite(TextScreen& screen, std::string_view bytes) {
   if (bytes.empty()) return 0;
-  RefreshScreenCaret(window, false);
+  const CellPosition from = BeginUpdate(screen);
   ErrorCode result = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i < bytes.size() && result == 0; ++i) {
     if (bytes[i] != kCarriageReturn && bytes[i] != kLineFeed) continue;
-    result = WriteRun(*screen, bytes.substr(start, i - start));
+    result = WriteRun(screen, bytes.substr(start, i - start));
     if (result != 0) break;
     if (bytes[i] == kCarriageReturn) {
-      screen->state.cursorColumn = 0;
+      screen.state.cursorColumn = 0;
     } else {
-      NewLine(*screen);
+      NewLine(screen);
     }
     start = i + 1;
   }
-  if (result == 0 && start < bytes.size()) result = WriteRun(*screen, bytes.substr(start));
-  RefreshScreenCaret(window, true);
+  if (result == 0 && start < bytes.size()) result = WriteRun(screen, bytes.substr(start));
+  EndUpdate(screen, from);
   return result;
+}
+
+ErrorCode ScreenWrite(platform::WindowHandle window, std::string_view bytes) {
+  TextScreen* screen = FindTextScreen(window);
+  return screen != nullptr ? ScreenWrite(*screen, bytes) : kScreenFailure;
 }
 
 }  // namespace tavorix

@@ -69,16 +69,13 @@ bool CreateScreenState(platform::WindowHandle window) {
   return true;
 }
 
-bool CreateTextBuffer(platform::WindowHandle window) {
-  TextScreen* screen = FindTextScreen(window);
-  if (screen == nullptr) return false;
+std::unique_ptr<TextBuffer> NewTextBuffer(const ScreenState& state) {
   std::unique_ptr<TextBuffer> buffer(new (std::nothrow) TextBuffer);
-  if (!buffer) return false;
-  const ScreenState& state = screen->state;
+  if (!buffer) return nullptr;
   try {
     buffer->rows.resize(static_cast<std::size_t>(state.rows));
   } catch (const std::bad_alloc&) {
-    return false;
+    return nullptr;
   }
   for (TextRow& row : buffer->rows) {
     std::fill_n(row.bytes.begin(), state.columns, kBlank);
@@ -86,6 +83,14 @@ bool CreateTextBuffer(platform::WindowHandle window) {
     std::fill_n(row.attributes.begin(), state.columns,
                 static_cast<std::uint8_t>(state.attribute & kAttributeBits));
   }
+  return buffer;
+}
+
+bool CreateTextBuffer(platform::WindowHandle window) {
+  TextScreen* screen = FindTextScreen(window);
+  if (screen == nullptr) return false;
+  std::unique_ptr<TextBuffer> buffer = NewTextBuffer(screen->state);
+  if (!buffer) return false;
   screen->buffer = std::move(buffer);
   return true;
 }

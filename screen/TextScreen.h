@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/Platform.h"
+#include "screen/ScreenCallbacks.h"
 #include "screen/ScreenState.h"
 #include "screen/TextBuffer.h"
 
@@ -19,6 +20,7 @@ struct TextScreen {
   platform::FontHandle font = 0;        // the screen font, selected for every drawing of text
   platform::Rgb backgroundBrush;        // made with the state from the background colour value
   platform::SurfaceHandle surface = 0;  // the DrawingSurface under the text; 0: none
+  ScreenCallbacks callbacks;            // who shows its changes: the rendering and the caret
 };
 
 // The window's text screen; nullptr when it has none (its state cannot be read).
@@ -34,6 +36,9 @@ bool CreateScreenState(platform::WindowHandle window);
 // Makes the TextBuffer of the window's text screen, every grid cell a blank. False when the window
 // has no text screen or there is no memory.
 bool CreateTextBuffer(platform::WindowHandle window);
+// A TextBuffer for the grid of `state`, every grid cell a blank in its colour number and
+// attribute; nullptr when there is no memory.
+std::unique_ptr<TextBuffer> NewTextBuffer(const ScreenState& state);
 // Makes the DrawingSurface, grid width × grid height pixels filled with the background brush.
 // False when the window has no text screen or the surface cannot be made.
 bool CreateDrawingSurface(platform::WindowHandle window);

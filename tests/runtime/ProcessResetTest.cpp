@@ -15,7 +15,6 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "runtime/ErrorReport.h"
 #include "runtime/Termination.h"
-#include "screen/CaretHooks.h"
 #include "screen/PrintStatement.h"
 #include "tests/support/MainFormWindow.h"
 #include "text/TextStorage.h"
@@ -39,7 +38,6 @@ TEST(ProcessResetTest, LeavesEveryLayerAsANewProcessHasIt) {
   TheTextStorage().limit = 1;
   TheTextStorage().areaOpen = true;
   ThePrintTarget().window = window;
-  TheCaretHooks() = {};
   TheInputMethodLink().open = true;
   TheLineInputRequest().target = window;
   TheTermination() = {3, true};
@@ -61,7 +59,6 @@ TEST(ProcessResetTest, LeavesEveryLayerAsANewProcessHasIt) {
   EXPECT_EQ(TheTextStorage().limit, TextStorage::kUnlimited);
   EXPECT_FALSE(TheTextStorage().areaOpen);
   EXPECT_EQ(ThePrintTarget().window, 0u);
-  EXPECT_NE(TheCaretHooks().refreshCaret, nullptr);
   EXPECT_FALSE(TheInputMethodLink().open);
   EXPECT_EQ(TheLineInputRequest().target, 0u);
   EXPECT_EQ(TheTermination().exitCode, 0);
