@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Deadline.h"
 #include "platform/Platform.h"
 
 namespace tavorix::platform {
@@ -28,10 +29,10 @@ class Backend {
   // --- Events ----------------------------------------------------------------------------------
   // Turns the native events that are already waiting into messages, without blocking.
   virtual void PollEvents() = 0;
-  // Blocks until at least one native event became a message, or `timeoutMs` passed (-1: no
-  // limit). Called only when the queue is empty. Returns false on timeout; a wait without limit
-  // returns false only when no event can ever come again (the platform then hands out a quit).
-  virtual bool WaitEvents(int timeoutMs) = 0;
+  // Blocks until at least one native event became a message, or the deadline passed. Called only
+  // when the queue is empty. Returns false on timeout; a wait without limit returns false only
+  // when no event can ever come again (the platform then hands out a quit).
+  virtual bool WaitEvents(const Deadline& deadline) = 0;
 
   // --- Windows ---------------------------------------------------------------------------------
   // The client size of a window whose size is left to the system.

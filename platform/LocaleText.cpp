@@ -10,16 +10,14 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/Cp932.h"
+
 namespace tavorix::platform {
 
 namespace {
 
 constexpr char kCp932[] = "CP932";
 constexpr char kReplacement[] = "?";
-
-bool IsCp932LeadByte(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 // One iconv descriptor per direction, opened on first use and closed at exit; the locale's
 // character set is looked up on every call, so a changed locale gets descriptors of its own.
@@ -111,8 +109,7 @@ std::string Cp932ToLocale(std::string_view text) {
   const char* locale = nl_langinfo(CODESET);
   std::string out;
   while (!text.empty()) {
-    const std::size_t take =
-        IsCp932LeadByte(static_cast<unsigned char>(text[0])) && text.size() > 1 ? 2 : 1;
+    const std::size_t take = CharacterLength(text, 0);
     const std::optional<std::string> converted = ConvertPiece(locale, kCp932, text.substr(0, take));
     out += converted ? *converted : kReplacement;
     text.remove_prefix(take);

@@ -1,7 +1,6 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
 #include <stdexcept>
 
@@ -34,19 +33,6 @@ namespace {
 constexpr std::uint16_t kKeyF4 = 0x73;
 // Track sizes that no window reaches; a window procedure lowers them on GetMinMaxInfo.
 constexpr std::int32_t kLargestTrackSize = 32767;
-
-Rect Union(const Rect& a, const Rect& b) {
-  if (a.IsEmpty()) return b;
-  if (b.IsEmpty()) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
-Rect Intersect(const Rect& a, const Rect& b) {
-  Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
-  return r.IsEmpty() ? Rect{} : r;
-}
 
 // The items every window's system menu starts with, texts in code page 932.
 Menu StandardSystemMenu() {
@@ -156,7 +142,7 @@ bool Platform::PeekMessage(Message& out, bool remove) {
 
 bool Platform::GetMessage(Message& out) {
   while (!PeekMessage(out, true)) {
-    if (!backend_->WaitEvents(-1) && !PeekMessage(out, true)) {
+    if (!backend_->WaitEvents(Deadline::Never()) && !PeekMessage(out, true)) {
       // No event can ever come again: the program is told to end instead of waiting for ever.
       out = Message{0, MessageKind::Quit, 0, 0};
       return false;
@@ -166,17 +152,10 @@ bool Platform::GetMessage(Message& out) {
 }
 
 bool Platform::WaitMessage(int timeoutMs) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  const Deadline deadline = Deadline::After(timeoutMs);
   Message message;
   while (!PeekMessage(message, false)) {
-    int remaining = -1;
-    if (timeoutMs >= 0) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      remaining = static_cast<int>(std::max<long long>(left, 0));
-    }
-    if (!backend_->WaitEvents(remaining)) return PeekMessage(message, false);
+    if (!backend_->WaitEvents(deadline)) return PeekMessage(message, false);
   }
   return true;
 }

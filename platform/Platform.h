@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Geometry.h"
+
 namespace tavorix::platform {
 
 class Backend;
@@ -32,24 +34,6 @@ using LibraryHandle = void*;          // nullptr: not loaded
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;
   bool operator==(const Rgb&) const = default;
-};
-
-struct Point {
-  std::int32_t x = 0, y = 0;
-  bool operator==(const Point&) const = default;
-};
-
-struct Size {
-  std::int32_t width = 0, height = 0;
-  bool operator==(const Size&) const = default;
-};
-
-struct Rect {
-  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-  std::int32_t Width() const { return right - left; }
-  std::int32_t Height() const { return bottom - top; }
-  bool IsEmpty() const { return right <= left || bottom <= top; }
-  bool operator==(const Rect&) const = default;
 };
 
 enum class MessageKind : std::uint16_t {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/Deadline.h"
 #include "platform/headless/NativeEvent.h"
 
 namespace tavorix::platform {
@@ -14,9 +15,9 @@ namespace tavorix::platform {
 class EventSource {
  public:
   virtual ~EventSource() = default;
-  // The next event for a wait of at most `timeoutMs` (-1: no limit); nothing when none came in
-  // time or the source has run dry.
-  virtual std::optional<NativeEvent> Wait(int timeoutMs) = 0;
+  // The next event for a wait that ends at the deadline; nothing when none came in time or the
+  // source has run dry.
+  virtual std::optional<NativeEvent> Wait(const Deadline& deadline) = 0;
   // An event that is there already, for a look at the queue that does not wait.
   virtual std::optional<NativeEvent> Poll() = 0;
   // True when no event will ever come again.
@@ -37,7 +38,7 @@ class ScriptedEvents : public EventSource {
   ScriptedEvents& Press(std::uint16_t virtualKey, Release release = Release::OnWait);
   std::size_t Remaining() const { return steps_.size(); }
 
-  std::optional<NativeEvent> Wait(int timeoutMs) override;
+  std::optional<NativeEvent> Wait(const Deadline& deadline) override;
   std::optional<NativeEvent> Poll() override;
   bool Exhausted() const override { return steps_.empty(); }
 

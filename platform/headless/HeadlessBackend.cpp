@@ -1,16 +1,19 @@
 #include "platform/headless/HeadlessBackend.h"
 
-#include <algorithm>
-#include <cstring>
+#include "platform/TransparentText.h"
 
 namespace tavorix::platform {
 
 namespace {
 
-Rect Clip(const Rect& area, Size size) {
-  Rect r{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, size.width),
-         std::min(area.bottom, size.height)};
-  return r.IsEmpty() ? Rect{} : r;
+// Whether no pixel of the area (inside the image) shows anything but its fill.
+bool ShowsNothing(const PixelImage& image, Rect area) {
+  for (std::int32_t y = area.top; y < area.bottom; ++y) {
+    for (std::int32_t x = area.left; x < area.right; ++x) {
+      if (!image.At(x, y).ShowsNothing()) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -36,11 +39,11 @@ void HeadlessBackend::PollEvents() {
   }
 }
 
-bool HeadlessBackend::WaitEvents(int timeoutMs) {
-  while (auto event = source_->Wait(timeoutMs)) {
+bool HeadlessBackend::WaitEvents(const Deadline& deadline) {
+  while (auto event = source_->Wait(deadline)) {
     if (Deliver(*event)) return true;
   }
-  if (timeoutMs >= 0 || !source_->Exhausted() || userLeft_) return false;
+  if (!deadline.IsNever() || !source_->Exhausted() || userLeft_) return false;
   // Nothing more will be typed: the user leaves by closing the main window, once.
   const WindowHandle main = MainWindow();
   if (main == 0) return false;
@@ -214,33 +217,37 @@ std::int32_t HeadlessBackend::DrawText(Canvas canvas, FontHandle font, Point at,
   const Size cell = CellOf(font);
   PixelImage* image = Image(canvas);
   if (image == nullptr) return 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto byte = static_cast<std::uint8_t>(bytes[i]);
-    // A blank drawn without its background leaves no ink: what was there stays visible.
-    if (!opaque && byte == 0x20) continue;
-    const std::int32_t left = at.x + static_cast<std::int32_t>(i) * cell.width;
-    for (std::int32_t y = at.y; y < at.y + cell.height; ++y) {
-      for (std::int32_t x = left; x < left + cell.width; ++x) {
-        if (!image->Contains(x, y)) continue;
-        Pixel& pixel = image->At(x, y);
-        pixel.byte = byte;
-        pixel.glyph = glyph;
-        if (opaque) pixel.fill = fill;
+  // Each byte is drawn over its cell of pixels; the rule for blanks looks at whole characters.
+  const auto cellOf = [&](std::size_t from, std::size_t count) {
+    const std::int32_t left = at.x + static_cast<std::int32_t>(from) * cell.width;
+    return image->Clip(
+        {left, at.y, left + static_cast<std::int32_t>(count) * cell.width, at.y + cell.height});
+  };
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = CharacterLength(bytes, i);
+    const std::uint16_t code = CharacterCode(bytes.substr(i, length));
+    const auto blankBeneath = [&] { return ShowsNothing(*image, cellOf(i, length)); };
+    if (opaque || TransparentCharacterChangesCells(code, blankBeneath)) {
+      for (std::size_t k = i; k < i + length; ++k) {
+        const Rect area = cellOf(k, 1);
+        for (std::int32_t y = area.top; y < area.bottom; ++y) {
+          for (std::int32_t x = area.left; x < area.right; ++x) {
+            Pixel& pixel = image->At(x, y);
+            pixel.byte = static_cast<std::uint8_t>(bytes[k]);
+            pixel.glyph = glyph;
+            if (opaque) pixel.fill = fill;
+          }
+        }
       }
     }
+    i += length;
   }
   return cell.width * static_cast<std::int32_t>(bytes.size());
 }
 
 void HeadlessBackend::FillRect(Canvas canvas, Rect area, Rgb color) {
   ++counts_.fillRect;
-  PixelImage* image = Image(canvas);
-  if (image == nullptr) return;
-  const Rect clipped = Clip(area, image->GetSize());
-  for (std::int32_t y = clipped.top; y < clipped.bottom; ++y) {
-    for (std::int32_t x = clipped.left; x < clipped.right; ++x)
-      image->At(x, y) = {0x20, color, color};
-  }
+  if (PixelImage* image = Image(canvas)) image->Fill(area, {kBlankCode, color, color});
 }
 
 bool HeadlessBackend::CreateSurface(SurfaceHandle surface, Size size) {
@@ -257,44 +264,13 @@ void HeadlessBackend::CopyPixels(Canvas destination, Rect area, Canvas source, P
   ++counts_.copyPixels;
   PixelImage* target = Image(destination);
   const PixelImage* from = Pixels(source);
-  if (target == nullptr || from == nullptr) return;
-  // The part of the area whose pixels both images have.
-  const Point shift{sourceOrigin.x - area.left, sourceOrigin.y - area.top};
-  const Size fromSize = from->GetSize();
-  Rect clipped = Clip(area, target->GetSize());
-  clipped = Clip({clipped.left + shift.x, clipped.top + shift.y, clipped.right + shift.x,
-                  clipped.bottom + shift.y},
-                 fromSize);
-  clipped = {clipped.left - shift.x, clipped.top - shift.y, clipped.right - shift.x,
-             clipped.bottom - shift.y};
-  if (clipped.IsEmpty()) return;
-  const auto width = static_cast<std::size_t>(clipped.Width());
-  // Rows are copied in the order that keeps a copy within one image from overwriting its source.
-  const bool upwards = shift.y < 0;
-  for (std::int32_t i = 0; i < clipped.Height(); ++i) {
-    const std::int32_t y = upwards ? clipped.bottom - 1 - i : clipped.top + i;
-    std::memmove(target->Row(y) + clipped.left, from->Row(y + shift.y) + clipped.left + shift.x,
-                 width * sizeof(Pixel));
-  }
+  if (target != nullptr && from != nullptr) target->CopyFrom(area, *from, sourceOrigin);
 }
 
 void HeadlessBackend::ScrollPixels(WindowHandle window, Rect area, std::int32_t dx,
                                    std::int32_t dy) {
   ++counts_.scrollPixels;
-  PixelImage* image = Image({Canvas::Kind::Window, window});
-  if (image == nullptr) return;
-  const Rect clipped = Clip(area, image->GetSize());
-  // The pixels that land inside the area come from inside it.
-  const Rect landed{
-      std::max(clipped.left, clipped.left + dx), std::max(clipped.top, clipped.top + dy),
-      std::min(clipped.right, clipped.right + dx), std::min(clipped.bottom, clipped.bottom + dy)};
-  if (landed.IsEmpty()) return;
-  const auto width = static_cast<std::size_t>(landed.Width());
-  for (std::int32_t i = 0; i < landed.Height(); ++i) {
-    const std::int32_t y = dy > 0 ? landed.bottom - 1 - i : landed.top + i;
-    std::memmove(image->Row(y) + landed.left, image->Row(y - dy) + landed.left - dx,
-                 width * sizeof(Pixel));
-  }
+  if (PixelImage* image = Image({Canvas::Kind::Window, window})) image->Move(area, dx, dy);
 }
 
 // --- Services ----------------------------------------------------------------------------------

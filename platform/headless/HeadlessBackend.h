@@ -83,7 +83,7 @@ class HeadlessBackend : public Backend {
 
   // --- Backend ---------------------------------------------------------------------------------
   void PollEvents() override;
-  bool WaitEvents(int timeoutMs) override;
+  bool WaitEvents(const Deadline& deadline) override;
   Size DefaultClientSize() const override { return {80, 24}; }
   void WindowCreated(WindowHandle window, const CreateParams& params) override;
   void WindowDestroyed(WindowHandle window) override;

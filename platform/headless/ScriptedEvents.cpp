@@ -17,7 +17,7 @@ ScriptedEvents& ScriptedEvents::Press(std::uint16_t virtualKey, Release release)
   return Add(NativeEvent::KeyUp(virtualKey), release);
 }
 
-std::optional<NativeEvent> ScriptedEvents::Wait(int /*timeoutMs*/) {
+std::optional<NativeEvent> ScriptedEvents::Wait(const Deadline& /*deadline*/) {
   if (steps_.empty()) return std::nullopt;
   const NativeEvent event = steps_.front().event;
   steps_.pop_front();
@@ -26,7 +26,7 @@ std::optional<NativeEvent> ScriptedEvents::Wait(int /*timeoutMs*/) {
 
 std::optional<NativeEvent> ScriptedEvents::Poll() {
   if (steps_.empty() || steps_.front().release != Release::OnPoll) return std::nullopt;
-  return Wait(0);
+  return Wait(Deadline::After(0));
 }
 
 }  // namespace tavorix::platform

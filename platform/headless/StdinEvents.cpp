@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <utility>
 
 #include "platform/LocaleText.h"
@@ -22,9 +21,7 @@ constexpr std::uint8_t kEnter = 0x0D;
 StdinEvents::StdinEvents(int descriptor, std::function<void()> beep)
     : descriptor_(descriptor), beep_(std::move(beep)) {}
 
-std::optional<NativeEvent> StdinEvents::Wait(int timeoutMs) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+std::optional<NativeEvent> StdinEvents::Wait(const Deadline& deadline) {
   for (;;) {
     if (!pending_.empty() || TakeCharacter()) return Poll();
     if (endOfInput_) {
@@ -32,16 +29,7 @@ std::optional<NativeEvent> StdinEvents::Wait(int timeoutMs) {
       closed_ = true;
       return NativeEvent::Close();
     }
-    int left = -1;
-    if (timeoutMs >= 0) {
-      // Rounded up, so that the wait sleeps to the deadline instead of spinning through its end.
-      const auto remaining =
-          std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      left = remaining > 0 ? static_cast<int>(remaining) : 0;
-    }
-    if (!Fill(left) && !endOfInput_ && timeoutMs >= 0 && Clock::now() >= deadline) {
-      return std::nullopt;
-    }
+    if (!Fill(deadline) && !endOfInput_ && deadline.Passed()) return std::nullopt;
   }
 }
 
@@ -52,10 +40,10 @@ std::optional<NativeEvent> StdinEvents::Poll() {
   return event;
 }
 
-bool StdinEvents::Fill(int timeoutMs) {
+bool StdinEvents::Fill(const Deadline& deadline) {
   if (endOfInput_) return false;
   pollfd watch{descriptor_, POLLIN, 0};
-  const int ready = ::poll(&watch, 1, timeoutMs);
+  const int ready = ::poll(&watch, 1, deadline.TimeoutMs());
   if (ready < 0 && errno == EINTR) return false;
   if (ready == 0) return false;
   char buffer[4096];

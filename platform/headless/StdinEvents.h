@@ -17,14 +17,14 @@ class StdinEvents : public EventSource {
  public:
   StdinEvents(int descriptor, std::function<void()> beep);
 
-  std::optional<NativeEvent> Wait(int timeoutMs) override;
+  std::optional<NativeEvent> Wait(const Deadline& deadline) override;
   // Only the second byte of a character already begun; a new character waits for a wait.
   std::optional<NativeEvent> Poll() override;
   bool Exhausted() const override { return closed_ && pending_.empty(); }
 
  private:
-  // Reads what standard input has within the time; false when nothing came.
-  bool Fill(int timeoutMs);
+  // Reads what standard input has by the deadline; false when nothing came.
+  bool Fill(const Deadline& deadline);
   // Turns the next whole character of the input into pending events; false when none is whole.
   bool TakeCharacter();
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/Cp932.h"
 #include "platform/Platform.h"
 
 namespace tavorix::platform::terminal {
@@ -17,13 +18,8 @@ struct Cell {
   Rgb glyph;
   Rgb fill;
 
-  bool IsBlank() const { return part == CellPart::Single && code == 0x20; }
+  bool IsBlank() const { return part == CellPart::Single && code == kBlankCode; }
   bool operator==(const Cell&) const = default;
 };
-
-// The lead bytes of code page 932: with the byte after them they form one double-byte character.
-constexpr bool IsLeadByte(std::uint8_t byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 }  // namespace tavorix::platform::terminal

@@ -1,34 +1,8 @@
 #include "platform/terminal/CellCanvas.h"
 
-#include <algorithm>
-#include <cstring>
-#include <type_traits>
+#include "platform/TransparentText.h"
 
 namespace tavorix::platform::terminal {
-namespace {
-
-constexpr std::uint16_t kFullWidthSpace = 0x8140;
-static_assert(std::is_trivially_copyable_v<Cell>, "cells are copied as blocks");
-
-Cell BlankCell(Rgb fill) {
-  Cell cell;
-  cell.glyph = fill;
-  cell.fill = fill;
-  return cell;
-}
-
-}  // namespace
-
-CellCanvas::CellCanvas(Size size, Rgb fill)
-    : size_{std::max(size.width, 0), std::max(size.height, 0)},
-      cells_(static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height),
-             BlankCell(fill)) {}
-
-void CellCanvas::Resize(Size size, Rgb fill) {
-  CellCanvas resized(size, fill);
-  resized.CopyFrom({0, 0, size_.width, size_.height}, *this, {0, 0});
-  *this = std::move(resized);
-}
 
 std::int32_t CellCanvas::DrawText(Point at, std::string_view bytes, Rgb glyph, Rgb fill,
                                   bool opaque) {
@@ -40,67 +14,38 @@ std::int32_t CellCanvas::DrawText(Point at, std::string_view bytes, Rgb glyph, R
     cell.glyph = glyph;
     if (opaque) cell.fill = fill;
   };
-  // A blank drawn transparently leaves what is there; over blank cells it is kept as text.
-  const auto blankAt = [&](std::int32_t x) { return !Contains(x, at.y) || At(x, at.y).IsBlank(); };
+  // Cells outside the canvas show nothing.
+  const auto showsNothing = [&](std::int32_t x) {
+    return !Contains(x, at.y) || At(x, at.y).IsBlank();
+  };
   std::int32_t x = at.x;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto byte = static_cast<std::uint8_t>(bytes[i]);
-    if (IsLeadByte(byte) && i + 1 < bytes.size()) {
-      const auto code =
-          static_cast<std::uint16_t>(byte << 8 | static_cast<std::uint8_t>(bytes[++i]));
-      if (opaque || code != kFullWidthSpace || (blankAt(x) && blankAt(x + 1))) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = CharacterLength(bytes, i);
+    const std::uint16_t code = CharacterCode(bytes.substr(i, length));
+    const auto columns = static_cast<std::int32_t>(length);
+    const auto blankBeneath = [&] {
+      return showsNothing(x) && (columns == 1 || showsNothing(x + 1));
+    };
+    if (opaque || TransparentCharacterChangesCells(code, blankBeneath)) {
+      if (columns == 2) {
         put(x, code, CellPart::Left);
         put(x + 1, code, CellPart::Right);
+      } else {
+        put(x, code, CellPart::Single);
       }
-      x += 2;
-      continue;
     }
-    if (opaque || byte != 0x20) put(x, byte, CellPart::Single);
-    ++x;
+    x += columns;
+    i += length;
   }
   return static_cast<std::int32_t>(bytes.size());
 }
 
-void CellCanvas::Fill(Rect area, Rgb color) {
-  const Rect clipped = Clip(area);
-  for (std::int32_t y = clipped.top; y < clipped.bottom; ++y) {
-    for (std::int32_t x = clipped.left; x < clipped.right; ++x) At(x, y) = BlankCell(color);
-  }
-}
-
-void CellCanvas::CopyFrom(Rect area, const CellCanvas& source, Point sourceOrigin) {
-  // Only cells whose source lies inside the source canvas change.
-  const std::int32_t dx = area.left - sourceOrigin.x;
-  const std::int32_t dy = area.top - sourceOrigin.y;
-  const Rect clipped = Clip(area);
-  const Rect target{std::max(clipped.left, dx), std::max(clipped.top, dy),
-                    std::min(clipped.right, source.Width() + dx),
-                    std::min(clipped.bottom, source.Height() + dy)};
-  if (target.IsEmpty()) return;
-  // Rows go in the order that reads each source row before it is overwritten, for moves within
-  // one canvas; within a row memmove takes care of the overlap.
-  const auto length = static_cast<std::size_t>(target.Width()) * sizeof(Cell);
-  for (std::int32_t i = 0; i < target.Height(); ++i) {
-    const std::int32_t y = dy <= 0 ? target.top + i : target.bottom - 1 - i;
-    std::memmove(&At(target.left, y), &source.At(target.left - dx, y - dy), length);
-  }
-}
-
-void CellCanvas::Move(Rect area, std::int32_t dx, std::int32_t dy) {
-  const Rect clipped = Clip(area);
-  const Rect target{
-      std::max(clipped.left + dx, clipped.left), std::max(clipped.top + dy, clipped.top),
-      std::min(clipped.right + dx, clipped.right), std::min(clipped.bottom + dy, clipped.bottom)};
-  if (target.IsEmpty()) return;
-  CopyFrom(target, *this, {target.left - dx, target.top - dy});
-}
-
 void CellCanvas::SettleHalves() {
-  for (std::int32_t y = 0; y < size_.height; ++y) {
-    for (std::int32_t x = 0; x < size_.width; ++x) {
+  for (std::int32_t y = 0; y < Height(); ++y) {
+    for (std::int32_t x = 0; x < Width(); ++x) {
       Cell& cell = At(x, y);
       if (cell.part == CellPart::Single) continue;
-      const bool whole = cell.part == CellPart::Left && x + 1 < size_.width &&
+      const bool whole = cell.part == CellPart::Left && x + 1 < Width() &&
                          At(x + 1, y).part == CellPart::Right && At(x + 1, y).code == cell.code;
       if (whole) {
         ++x;
@@ -109,11 +54,6 @@ void CellCanvas::SettleHalves() {
       cell = BlankCell(cell.fill);
     }
   }
-}
-
-Rect CellCanvas::Clip(Rect area) const {
-  return {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, size_.width),
-          std::min(area.bottom, size_.height)};
 }
 
 }  // namespace tavorix::platform::terminal

@@ -38,10 +38,8 @@ void ShadowScreen::Forget() {
 
 void ShadowScreen::Flush(const CellCanvas& frame, const std::vector<ScrollHint>& hints,
                          std::optional<Point> cursor, std::string& out) {
-  if (frame.GetSize() != size_) {
-    size_ = frame.GetSize();
-    shown_.assign(static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height),
-                  Shown{});
+  if (frame.GetSize() != shown_.GetSize()) {
+    shown_ = Grid<Shown>(frame.GetSize());
     clearFirst_ = true;
   }
   if (clearFirst_) {
@@ -49,7 +47,7 @@ void ShadowScreen::Flush(const CellCanvas& frame, const std::vector<ScrollHint>&
   } else {
     for (const ScrollHint& hint : hints) Scroll(frame, hint, out);
   }
-  for (std::int32_t y = 0; y < size_.height; ++y) FlushRow(frame, y, out);
+  for (std::int32_t y = 0; y < shown_.Height(); ++y) FlushRow(frame, y, out);
 
   if (cursor && frame.Contains(cursor->x, cursor->y)) {
     MoveTo(cursor->x, cursor->y, out);
@@ -66,7 +64,7 @@ void ShadowScreen::Flush(const CellCanvas& frame, const std::vector<ScrollHint>&
 }
 
 void ShadowScreen::Clear(const CellCanvas& frame, std::string& out) {
-  const Rgb fill = size_.width > 0 && size_.height > 0 ? frame.At(0, 0).fill : Rgb{};
+  const Rgb fill = shown_.Width() > 0 && shown_.Height() > 0 ? frame.At(0, 0).fill : Rgb{};
   SetColors(std::nullopt, fill, out);
   out += "\x1b[H\x1b[2J";
   row_ = 0;
@@ -74,20 +72,20 @@ void ShadowScreen::Clear(const CellCanvas& frame, std::string& out) {
   Shown blank;
   blank.cell.fill = fill;
   blank.known = true;
-  for (Shown& shown : shown_) shown = blank;
+  shown_.Fill({0, 0, shown_.Width(), shown_.Height()}, blank);
   clearFirst_ = false;
 }
 
 void ShadowScreen::Scroll(const CellCanvas& frame, const ScrollHint& hint, std::string& out) {
   const std::int32_t top = std::max(hint.top, 0);
-  const std::int32_t bottom = std::min(hint.bottom, size_.height);
+  const std::int32_t bottom = std::min(hint.bottom, shown_.Height());
   const std::int32_t n = std::abs(hint.dy);
   if (n == 0 || bottom - top <= n) return;
 
   // The rows that come in are erased by the terminal in the fill colour in force.
   const std::int32_t firstNew = hint.dy < 0 ? bottom - n : top;
   SetColors(std::nullopt, frame.At(0, firstNew).fill, out);
-  const bool wholeScreen = top == 0 && bottom == size_.height;
+  const bool wholeScreen = top == 0 && bottom == shown_.Height();
   if (!wholeScreen) {
     out += "\x1b[";
     AppendNumber(out, top + 1);
@@ -109,23 +107,18 @@ void ShadowScreen::Scroll(const CellCanvas& frame, const ScrollHint& hint, std::
     column_.reset();
   }
 
-  for (std::int32_t i = 0; i < bottom - top - n; ++i) {
-    const std::int32_t y = hint.dy < 0 ? top + i : bottom - 1 - i;
-    for (std::int32_t x = 0; x < size_.width; ++x) ShownAt(x, y) = ShownAt(x, y - hint.dy);
-  }
+  shown_.Move({0, top, shown_.Width(), bottom}, 0, hint.dy);
   Shown blank;
   blank.cell.fill = frame.At(0, firstNew).fill;
   blank.known = true;
-  for (std::int32_t y = firstNew; y < firstNew + n; ++y) {
-    for (std::int32_t x = 0; x < size_.width; ++x) ShownAt(x, y) = blank;
-  }
+  shown_.Fill({0, firstNew, shown_.Width(), firstNew + n}, blank);
 }
 
 std::vector<char> ShadowScreen::DirtyCells(const CellCanvas& frame, std::int32_t y) {
-  const std::int32_t width = size_.width;
+  const std::int32_t width = shown_.Width();
   std::vector<char> dirty(static_cast<std::size_t>(width));
   for (std::int32_t x = 0; x < width; ++x) {
-    const Shown& shown = ShownAt(x, y);
+    const Shown& shown = shown_.At(x, y);
     dirty[static_cast<std::size_t>(x)] = !shown.known || !SameLook(shown.cell, frame.At(x, y));
   }
   // Writing into either half of a double-width glyph, shown or to be shown, means writing both.
@@ -139,7 +132,7 @@ std::vector<char> ShadowScreen::DirtyCells(const CellCanvas& frame, std::int32_t
     };
     for (std::int32_t x = 0; x < width; ++x) {
       if (!dirty[static_cast<std::size_t>(x)]) continue;
-      for (const CellPart part : {ShownAt(x, y).cell.part, frame.At(x, y).part}) {
+      for (const CellPart part : {shown_.At(x, y).cell.part, frame.At(x, y).part}) {
         if (part == CellPart::Left) mark(x + 1);
         if (part == CellPart::Right) mark(x - 1);
       }
@@ -149,7 +142,7 @@ std::vector<char> ShadowScreen::DirtyCells(const CellCanvas& frame, std::int32_t
 }
 
 void ShadowScreen::FlushRow(const CellCanvas& frame, std::int32_t y, std::string& out) {
-  const std::int32_t width = size_.width;
+  const std::int32_t width = shown_.Width();
   if (width == 0) return;
   const std::vector<char> dirty = DirtyCells(frame, y);
 
@@ -174,7 +167,7 @@ void ShadowScreen::FlushRow(const CellCanvas& frame, std::int32_t y, std::string
         MoveTo(x, y, out);
         SetColors(std::nullopt, tailFill, out);
         out += "\x1b[K";
-        for (std::int32_t i = x; i < width; ++i) ShownAt(i, y) = {frame.At(i, y), true};
+        for (std::int32_t i = x; i < width; ++i) shown_.At(i, y) = {frame.At(i, y), true};
         return;
       }
     }
@@ -198,9 +191,9 @@ void ShadowScreen::WriteCell(const CellCanvas& frame, std::int32_t x, std::int32
   } else {
     out += glyph.Text();
     column_ = x + columns;
-    if (*column_ >= size_.width) column_.reset();
+    if (*column_ >= shown_.Width()) column_.reset();
   }
-  for (std::int32_t i = 0; i < columns; ++i) ShownAt(x + i, y) = {frame.At(x + i, y), true};
+  for (std::int32_t i = 0; i < columns; ++i) shown_.At(x + i, y) = {frame.At(x + i, y), true};
 }
 
 void ShadowScreen::MoveTo(std::int32_t x, std::int32_t y, std::string& out) {

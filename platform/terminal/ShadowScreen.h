@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Grid.h"
 #include "platform/terminal/CellCanvas.h"
 #include "platform/terminal/GlyphTable.h"
 #include "platform/terminal/TerminalColor.h"
@@ -44,10 +45,6 @@ class ShadowScreen {
     bool known = false;
   };
 
-  Shown& ShownAt(std::int32_t x, std::int32_t y) {
-    return shown_[static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width) +
-                  static_cast<std::size_t>(x)];
-  }
   void Clear(const CellCanvas& frame, std::string& out);
   void Scroll(const CellCanvas& frame, const ScrollHint& hint, std::string& out);
   void FlushRow(const CellCanvas& frame, std::int32_t y, std::string& out);
@@ -60,8 +57,7 @@ class ShadowScreen {
   const GlyphTable& glyphs_;
   ColorDepth depth_;
   bool barCursor_;
-  Size size_;
-  std::vector<Shown> shown_;
+  Grid<Shown> shown_;
   bool clearFirst_ = true;
   std::optional<std::int32_t> row_, column_;   // the terminal's cursor, as far as known
   std::optional<Rgb> glyphColor_, fillColor_;  // the colours in force, as displayed

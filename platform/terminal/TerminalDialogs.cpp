@@ -39,7 +39,7 @@ TerminalDisplay::ModalInput TerminalDisplay::NextModalInput() {
       return {ModalInput::Kind::Resized, {}};
     }
     Flush();
-    ReadInput(-1);
+    ReadInput(Deadline::Never());
   }
 }
 

@@ -139,32 +139,23 @@ void TerminalDisplay::PollEvents() {
   const auto now = std::chrono::steady_clock::now();
   if (events_.empty() && now < nextInputCheck_) return;
   nextInputCheck_ = now + kInputCheckInterval;
-  Pump(0);
+  Pump(Deadline::After(0));
 }
 
-bool TerminalDisplay::WaitEvents(int timeoutMs) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+bool TerminalDisplay::WaitEvents(const Deadline& deadline) {
   for (;;) {
     Flush();
-    int wait = -1;
-    if (timeoutMs >= 0) {
-      // Rounded up, so that the wait sleeps to the deadline instead of spinning through its end.
-      const auto left =
-          std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      wait = static_cast<int>(std::max<long long>(left, 0));
-    }
     // Once the terminal is gone nothing can come again: a wait without limit gives up.
-    if (inputEnded_ && timeoutMs < 0) return Pump(0);
-    if (Pump(wait)) return true;
-    if (timeoutMs >= 0 && Clock::now() >= deadline) return false;
+    if (inputEnded_ && deadline.IsNever()) return Pump(Deadline::After(0));
+    if (Pump(deadline)) return true;
+    if (deadline.Passed()) return false;
   }
 }
 
-bool TerminalDisplay::Pump(int timeoutMs) {
+bool TerminalDisplay::Pump(const Deadline& deadline) {
   const int before = posted_;
-  if (ReadInput(timeoutMs)) {
-    for (int reads = 1; reads < kReadsPerPoll && ReadInput(0); ++reads) {
+  if (ReadInput(deadline)) {
+    for (int reads = 1; reads < kReadsPerPoll && ReadInput(Deadline::After(0)); ++reads) {
     }
   }
   while (!events_.empty()) {
@@ -175,17 +166,14 @@ bool TerminalDisplay::Pump(int timeoutMs) {
   return posted_ != before;
 }
 
-bool TerminalDisplay::ReadInput(int timeoutMs) {
+bool TerminalDisplay::ReadInput(const Deadline& deadline) {
   using Clock = KeyDecoder::Clock;
-  if (const auto deadline = decoder_.Deadline()) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count() + 1;
-    const int untilDeadline = static_cast<int>(std::max<long long>(left, 0));
-    timeoutMs = timeoutMs < 0 ? untilDeadline : std::min(timeoutMs, untilDeadline);
-  }
+  // A waiting Escape is taken as the key alone at its own deadline, if that comes first.
+  Deadline wait = deadline;
+  if (const auto escape = decoder_.Deadline()) wait = wait.Sooner(Deadline::At(*escape));
   pollfd fds[2] = {{inputEnded_ ? -1 : session_->InputDescriptor(), POLLIN, 0},
                    {session_->SignalDescriptor(), POLLIN, 0}};
-  const bool ready = poll(fds, 2, timeoutMs) > 0;
+  const bool ready = poll(fds, 2, wait.TimeoutMs()) > 0;
   if (ready) {
     if (fds[1].revents != 0) {
       for (const int signal : session_->TakeSignals()) HandleSignal(signal);

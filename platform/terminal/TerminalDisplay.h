@@ -42,7 +42,7 @@ class TerminalDisplay final : public Backend {
   bool Entered() const { return entered_; }
 
   void PollEvents() override;
-  bool WaitEvents(int timeoutMs) override;
+  bool WaitEvents(const Deadline& deadline) override;
   Size DefaultClientSize() const override { return screen_; }
   void WindowCreated(WindowHandle window, const CreateParams& params) override;
   void WindowDestroyed(WindowHandle window) override;
@@ -100,12 +100,12 @@ class TerminalDisplay final : public Backend {
   };
 
   // --- Events (TerminalDisplay.cpp) ------------------------------------------------------------
-  // Waits at most `timeoutMs` (-1: no limit) for input or a signal and turns what came into
-  // messages. Returns true when a message was posted.
-  bool Pump(int timeoutMs);
-  // Waits at most `timeoutMs` for input or a signal; decoded input is queued in `events_`.
-  // Returns true when something came.
-  bool ReadInput(int timeoutMs);
+  // Waits until the deadline at most for input or a signal and turns what came into messages.
+  // Returns true when a message was posted.
+  bool Pump(const Deadline& deadline);
+  // Waits until the deadline at most for input or a signal; decoded input is queued in
+  // `events_`. Returns true when something came.
+  bool ReadInput(const Deadline& deadline);
   void HandleSignal(int signal);
   void Resized();
   void RequestClose();

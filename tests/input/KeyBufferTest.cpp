@@ -133,8 +133,8 @@ TEST_F(KeyBufferTest, EmptyPollLeavesTheMessageForThePump) {
 class RecordingEvents : public platform::EventSource {
  public:
   explicit RecordingEvents(std::vector<int>& waits) : waits_(waits) {}
-  std::optional<NativeEvent> Wait(int timeoutMs) override {
-    waits_.push_back(timeoutMs);
+  std::optional<NativeEvent> Wait(const platform::Deadline& deadline) override {
+    waits_.push_back(deadline.TimeoutMs());
     return std::nullopt;
   }
   std::optional<NativeEvent> Poll() override { return std::nullopt; }

@@ -36,7 +36,7 @@ class KeyScript : public platform::EventSource {
   }
   bool Done() const { return steps_.empty(); }
 
-  std::optional<platform::NativeEvent> Wait(int /*timeoutMs*/) override {
+  std::optional<platform::NativeEvent> Wait(const platform::Deadline& /*deadline*/) override {
     while (!steps_.empty()) {
       Step step = std::move(steps_.front());
       steps_.pop_front();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -47,7 +48,7 @@ class StdinEventsTest : public ::testing::Test {
   std::vector<std::string> TypedPerWait(StdinEvents& events) {
     std::vector<std::string> waits;
     for (int guard = 0; guard < 100; ++guard) {
-      std::optional<NativeEvent> event = events.Wait(1000);
+      std::optional<NativeEvent> event = events.Wait(Deadline::After(1000));
       if (!event || event->kind == NativeEvent::Kind::Close) break;
       std::string typed(1, static_cast<char>(event->code));
       while (std::optional<NativeEvent> more = events.Poll())
@@ -76,7 +77,7 @@ TEST_F(StdinEventsTest, NothingIsTypedWithoutAWait) {
   StdinEvents events(input.ReadEnd(), nullptr);
   input.Write("ab");
   EXPECT_FALSE(events.Poll());
-  ASSERT_TRUE(events.Wait(1000));
+  ASSERT_TRUE(events.Wait(Deadline::After(1000)));
   EXPECT_FALSE(events.Poll());  // the next character waits for the next wait
 }
 
@@ -91,9 +92,9 @@ TEST_F(StdinEventsTest, CharactersWithoutACodePage932FormBeepAndTypeNothing) {
 TEST_F(StdinEventsTest, ACharacterSplitAcrossReadsIsTypedWhole) {
   StdinEvents events(input.ReadEnd(), nullptr);
   input.Write("\xE3\x81");
-  EXPECT_FALSE(events.Wait(20));  // half a character is not typed yet
+  EXPECT_FALSE(events.Wait(Deadline::After(20)));  // half a character is not typed yet
   input.Write("\x9F");
-  std::optional<NativeEvent> lead = events.Wait(1000);
+  std::optional<NativeEvent> lead = events.Wait(Deadline::After(1000));
   ASSERT_TRUE(lead);
   EXPECT_EQ(lead->code, 0x82u);
   std::optional<NativeEvent> trail = events.Poll();
@@ -104,16 +105,18 @@ TEST_F(StdinEventsTest, ACharacterSplitAcrossReadsIsTypedWhole) {
 TEST_F(StdinEventsTest, TheEndOfInputClosesTheWindowOnceEvenInATimedWait) {
   StdinEvents events(input.ReadEnd(), nullptr);
   input.CloseWriting();
-  std::optional<NativeEvent> close = events.Wait(10);
+  std::optional<NativeEvent> close = events.Wait(Deadline::After(10));
   ASSERT_TRUE(close);
   EXPECT_EQ(close->kind, NativeEvent::Kind::Close);
-  EXPECT_FALSE(events.Wait(10));
+  EXPECT_FALSE(events.Wait(Deadline::After(10)));
   EXPECT_TRUE(events.Exhausted());
 }
 
-TEST_F(StdinEventsTest, ATimedWaitOnAnOpenPipeTimesOut) {
+TEST_F(StdinEventsTest, ATimedWaitOnAnOpenPipeTimesOutNoEarlierThanItsDeadline) {
   StdinEvents events(input.ReadEnd(), nullptr);
-  EXPECT_FALSE(events.Wait(15));
+  const auto start = Deadline::Clock::now();
+  EXPECT_FALSE(events.Wait(Deadline::After(15, start)));
+  EXPECT_GE(Deadline::Clock::now() - start, std::chrono::milliseconds(15));
   EXPECT_FALSE(events.Exhausted());
 }
 

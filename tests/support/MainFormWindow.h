@@ -19,7 +19,7 @@ namespace tavorix {
 class EventList : public platform::EventSource {
  public:
   explicit EventList(std::vector<platform::NativeEvent> events) : events_(std::move(events)) {}
-  std::optional<platform::NativeEvent> Wait(int /*timeoutMs*/) override {
+  std::optional<platform::NativeEvent> Wait(const platform::Deadline& /*deadline*/) override {
     if (next_ == events_.size()) return std::nullopt;
     return events_[next_++];
   }

@@ -1,0 +1,32 @@
+// Code page 932, the one character set of the model: which bytes begin a double-byte character.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace tavorix::platform {
+
+// The lead bytes of code page 932: with the byte after them they form one double-byte character.
+constexpr bool IsLeadByte(std::uint8_t byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// The bytes of the character that starts at `at`: two for a lead byte with a byte after it, else
+// one (a lead byte at the end stands alone).
+constexpr std::size_t CharacterLength(std::string_view bytes, std::size_t at) {
+  return IsLeadByte(static_cast<std::uint8_t>(bytes[at])) && at + 1 < bytes.size() ? 2 : 1;
+}
+
+// A character as one number: a single byte, or lead byte << 8 | trail byte.
+constexpr std::uint16_t CharacterCode(std::string_view character) {
+  return character.size() == 2
+             ? static_cast<std::uint16_t>(static_cast<std::uint8_t>(character[0]) << 8 |
+                                          static_cast<std::uint8_t>(character[1]))
+             : static_cast<std::uint8_t>(character[0]);
+}
+
+constexpr std::uint16_t kBlankCode = 0x20;
+constexpr std::uint16_t kFullWidthBlankCode = 0x8140;
+
+}  // namespace tavorix::platform

@@ -1,0 +1,120 @@
+// The grid under every canvas: fills, copies and moves clipped to the grids they touch, and
+// copies within one grid that overlap their source.
+#include "platform/Grid.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavorix::platform {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// A grid of letters, one string per row.
+Grid<char> Letters(const Rows& rows) {
+  Grid<char> grid(
+      {static_cast<std::int32_t>(rows.at(0).size()), static_cast<std::int32_t>(rows.size())});
+  for (std::int32_t y = 0; y < grid.Height(); ++y) {
+    for (std::int32_t x = 0; x < grid.Width(); ++x) grid.At(x, y) = rows[y][x];
+  }
+  return grid;
+}
+
+Rows RowsOf(const Grid<char>& grid) {
+  Rows rows;
+  for (std::int32_t y = 0; y < grid.Height(); ++y) {
+    std::string row;
+    for (std::int32_t x = 0; x < grid.Width(); ++x) row += grid.At(x, y);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+const Rows kTarget = {"abcd", "efgh", "ijkl"};
+const Rows kSource = {"12", "34"};
+
+struct CopyCase {
+  const char* name;
+  Rect area;
+  Point sourceOrigin;
+  Rows expected;
+};
+
+TEST(Grid, CopiesFromAnotherGridOnlyWhatBothHold) {
+  const CopyCase cases[] = {
+      {"Inside", {1, 1, 3, 3}, {0, 0}, {"abcd", "e12h", "i34l"}},
+      {"CutByTheTargetsLeftAndTop", {-1, -1, 1, 1}, {0, 0}, {"4bcd", "efgh", "ijkl"}},
+      {"CutByTheTargetsRightAndBottom", {3, 2, 5, 4}, {0, 0}, {"abcd", "efgh", "ijk1"}},
+      {"AreaLargerThanTheSource", {0, 0, 4, 3}, {0, 0}, {"12cd", "34gh", "ijkl"}},
+      {"SourceOriginBeforeTheSource", {0, 0, 2, 2}, {-1, -1}, {"abcd", "e1gh", "ijkl"}},
+      {"SourceOriginPastTheSource", {0, 0, 2, 2}, {2, 0}, kTarget},
+      {"EmptyArea", {2, 2, 2, 3}, {0, 0}, kTarget},
+      {"AreaOutsideTheTarget", {4, 0, 6, 2}, {0, 0}, kTarget},
+  };
+  const Grid<char> source = Letters(kSource);
+  for (const CopyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Grid<char> target = Letters(kTarget);
+    target.CopyFrom(c.area, source, c.sourceOrigin);
+    EXPECT_EQ(RowsOf(target), c.expected);
+  }
+}
+
+TEST(Grid, CopiesWithinItselfReadEachCellBeforeOverwritingIt) {
+  const CopyCase cases[] = {
+      {"RightByOne", {1, 0, 4, 1}, {0, 0}, {"aabc", "efgh", "ijkl"}},
+      {"LeftByOne", {0, 0, 3, 1}, {1, 0}, {"bcdd", "efgh", "ijkl"}},
+      {"DownByOne", {0, 1, 4, 3}, {0, 0}, {"abcd", "abcd", "efgh"}},
+      {"UpByOne", {0, 0, 4, 2}, {0, 1}, {"efgh", "ijkl", "ijkl"}},
+      {"DownAndRight", {1, 1, 4, 3}, {0, 0}, {"abcd", "eabc", "iefg"}},
+      {"UpAndLeft", {0, 0, 3, 2}, {1, 1}, {"fghd", "jklh", "ijkl"}},
+      {"OntoItself", {0, 0, 4, 3}, {0, 0}, kTarget},
+  };
+  for (const CopyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Grid<char> grid = Letters(kTarget);
+    grid.CopyFrom(c.area, grid, c.sourceOrigin);
+    EXPECT_EQ(RowsOf(grid), c.expected);
+  }
+}
+
+TEST(Grid, MovesWithinTheAreaAndLeavesUncoveredCellsAlone) {
+  struct Case {
+    const char* name;
+    Rect area;
+    std::int32_t dx, dy;
+    Rows expected;
+  };
+  const Case cases[] = {
+      {"WholeGridUp", {0, 0, 4, 3}, 0, -1, {"efgh", "ijkl", "ijkl"}},
+      {"WholeGridDown", {0, 0, 4, 3}, 0, 1, {"abcd", "abcd", "efgh"}},
+      {"OneRowRight", {0, 1, 4, 2}, 1, 0, {"abcd", "eefg", "ijkl"}},
+      {"InnerBlockLeft", {1, 0, 3, 3}, -1, 0, {"accd", "eggh", "ikkl"}},
+      {"AreaReachingOutsideIsClipped", {-2, 1, 9, 9}, 0, -1, {"abcd", "ijkl", "ijkl"}},
+      {"FurtherThanTheArea", {0, 0, 4, 2}, 0, 2, kTarget},
+      {"Nowhere", {0, 0, 4, 3}, 0, 0, kTarget},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Grid<char> grid = Letters(kTarget);
+    grid.Move(c.area, c.dx, c.dy);
+    EXPECT_EQ(RowsOf(grid), c.expected);
+  }
+}
+
+TEST(Grid, FillsAndResizesClippedToTheGrid) {
+  Grid<char> grid = Letters(kTarget);
+  grid.Fill({-5, 1, 2, 99}, '.');
+  EXPECT_EQ(RowsOf(grid), (Rows{"abcd", "..gh", "..kl"}));
+  EXPECT_EQ(grid.Clip({-5, 1, 2, 99}), (Rect{0, 1, 2, 3}));
+  EXPECT_TRUE(grid.Clip({4, 0, 6, 3}).IsEmpty());
+
+  grid.Resize({5, 2}, '+');
+  EXPECT_EQ(RowsOf(grid), (Rows{"abcd+", "..gh+"}));
+  EXPECT_EQ(Grid<char>({-1, 3}).GetSize(), (Size{0, 3}));
+}
+
+}  // namespace
+}  // namespace tavorix::platform
