@@ -10,8 +10,8 @@
 namespace tavorix {
 
 TextString NormalizeSmallKana(const TextString& name) {
-  const TextString small(kSmallKanaList);
-  const TextString large(kLargeKanaList);
+  const TextString small(texts::kSmallKanaList);
+  const TextString large(texts::kLargeKanaList);
   const std::int32_t kanaPairs = CharLength(small, 0);
   TextString result;
   AssignText(result, name);
@@ -33,7 +33,7 @@ std::int16_t KanaDigit(const TextString& character) {
   // Position 0 (not in the table) leaves remainder 0 and so counts as the fifth column.
   std::int32_t digit = IntegerRemainder(CharSearch(1, KanaColumnTable(), character), 5);
   if (digit == 0) digit = 5;
-  if (CompareText(character, TextString(kSyllabicN)) == 0) digit = 0;
+  if (CompareText(character, TextString(texts::kSyllabicN)) == 0) digit = 0;
   return NarrowToInt16(digit);
 }
 

@@ -5,8 +5,8 @@
 namespace tavorix {
 
 const TextString& KanaColumnTable() {
-  static const TextString table =
-      ConcatText(TextString(kKanaColumnTableFirst), TextString(kKanaColumnTableSecond));
+  static const TextString table = ConcatText(TextString(texts::kKanaColumnTableFirst),
+                                             TextString(texts::kKanaColumnTableSecond));
   return table;
 }
 

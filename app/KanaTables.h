@@ -1,37 +1,14 @@
-// The kana constants of the fortune, as code page 932 bytes.
+// The kana of the fortune's arithmetic (texts::kSmallKanaList, kLargeKanaList, the two halves of
+// the column table and kSyllabicN) are system texts; this is the table joined from its halves.
 #pragma once
 
-#include <string_view>
-
+#include "app/AppTexts.h"
 #include "text/TextString.h"
 
 namespace tavorix {
 
-// ぁぃぅぇぉっゃゅょゎ: the small kana, each replaced by the entry of kLargeKanaList at its place.
-inline constexpr std::string_view kSmallKanaList =
-    "\x82\x9f\x82\xa1\x82\xa3\x82\xa5\x82\xa7\x82\xc1\x82\xe1\x82\xe3\x82\xe5\x82\xec";
-// あいうえおつやゆよわ
-inline constexpr std::string_view kLargeKanaList =
-    "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xc2\x82\xe2\x82\xe4\x82\xe6\x82\xed";
-
-// The syllabary in rows of five vowel columns, a i u e o, in two halves; the gaps after や, ゆ and
-// わ hold full-width spaces. First あいうえお … なにぬねの (rows 1-8):
-inline constexpr std::string_view kKanaColumnTableFirst =
-    "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab\x82\xad\x82\xaf\x82\xb1"
-    "\x82\xaa\x82\xac\x82\xae\x82\xb0\x82\xb2\x82\xb3\x82\xb5\x82\xb7\x82\xb9\x82\xbb"
-    "\x82\xb4\x82\xb6\x82\xb8\x82\xba\x82\xbc\x82\xbd\x82\xbf\x82\xc2\x82\xc4\x82\xc6"
-    "\x82\xbe\x82\xc0\x82\xc3\x82\xc5\x82\xc7\x82\xc8\x82\xc9\x82\xca\x82\xcb\x82\xcc";
-// then はひふへほ … わ　　　を (rows 9-15).
-inline constexpr std::string_view kKanaColumnTableSecond =
-    "\x82\xcd\x82\xd0\x82\xd3\x82\xd6\x82\xd9\x82\xce\x82\xd1\x82\xd4\x82\xd7\x82\xda"
-    "\x82\xcf\x82\xd2\x82\xd5\x82\xd8\x82\xdb\x82\xdc\x82\xdd\x82\xde\x82\xdf\x82\xe0"
-    "\x82\xe2\x81\x40\x82\xe4\x81\x40\x82\xe6\x82\xe7\x82\xe8\x82\xe9\x82\xea\x82\xeb"
-    "\x82\xed\x81\x40\x81\x40\x81\x40\x82\xf0";
-
-// ん, the syllabic nasal, which is not in the table.
-inline constexpr std::string_view kSyllabicN = "\x82\xf1";
-
-// The whole table, joined from its two halves once: character 5·(row−1)+column holds that kana.
+// The syllabary in rows of five vowel columns, joined from its two halves once: character
+// 5·(row−1)+column holds that kana.
 const TextString& KanaColumnTable();
 
 }  // namespace tavorix

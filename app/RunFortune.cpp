@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/KanaTables.h"
+#include "app/AppTexts.h"
 #include "input/KeyBuffer.h"
 #include "input/LineInput.h"
 #include "runtime/StatementHook.h"
@@ -23,32 +23,6 @@ namespace tavorix {
 namespace {
 
 constexpr char kModuleFile[] = "Tavorix4.tvx";
-
-constexpr char kManPrompt[] =
-    "\x92j\x90\xAB\x82\xCC\x96\xBC\x91O\x82\xF0\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE"
-    "\x82\xB3\x82\xA2 \x81"
-    "F ";  // 男性の名前を入力してください ：
-constexpr char kWomanPrompt[] =
-    "\x8F\x97\x90\xAB\x82\xCC\x96\xBC\x91O\x82\xF0\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE"
-    "\x82\xB3\x82\xA2 \x81"
-    "F ";  // 女性の名前を入力してください ：
-constexpr char kCalculating[] = "\x8C\xBB\x8D\xDD\x8Cv\x8EZ\x92\x86.....";  // 現在計算中.....
-constexpr char kNameLabel[] =
-    "\x96\xBC\x91O \x81"
-    "F ";  // 名前 ：
-constexpr char kRateLead[] =
-    "      \x82\xA8\x93\xF1\x90l\x82\xCC\x97\xF6\x88\xA4\x90\xAC\x8C\xF7\x97\xA6\x82\xCD"
-    "\x81@";                             // お二人の恋愛成功率は
-constexpr char kPercent[] = "\x81\x93";  // ％
-constexpr char kRateTail[] =
-    "\x81@\x82\xC5\x82\xB7\x81"
-    "B";  // です。
-constexpr char kPressAnyKey[] =
-    "\x89\xBD\x82\xA9\x83L\x81[\x82\xF0\x89\x9F\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2"
-    "\x81"
-    "B";  // 何かキーを押してください。
-
-constexpr char kPyramidIndent[] = "        ";
 
 constexpr std::int16_t kDevice = 0;
 
@@ -110,20 +84,22 @@ std::int32_t BytePositionOfCharacter(const TextString& text, std::int32_t charac
 
 void AskNames(FortuneVariables& v) {
   Line(3), PrintEmptyLine();
-  Line(5), LineInput(kDevice, Text(kManPrompt), kPromptText, {&v.manName});
+  Line(5), LineInput(kDevice, Text(texts::kFortuneManPrompt), kPromptText, {&v.manName});
   Line(6);
   if (IsEmpty(v.manName)) Statement(), EndProgram(0);
   Line(8), PrintEmptyLine();
-  Line(9), LineInput(kDevice, Text(kWomanPrompt), kPromptText, {&v.womanName});
+  Line(9), LineInput(kDevice, Text(texts::kFortuneWomanPrompt), kPromptText, {&v.womanName});
   Line(10);
   if (IsEmpty(v.womanName)) Statement(), EndProgram(0);
 }
 
 void AnnounceCalculation() {
   Line(16), PrintEmptyLine();
-  Line(17), BeginPrint(kDevice), PrintItem(Text("     "), kSeparatorNone), EndPrint();
+  Line(17), BeginPrint(kDevice), PrintItem(Text(texts::kFortuneCalculatingIndent), kSeparatorNone),
+      EndPrint();
   Line(18), SetForeground(10);
-  Line(19), BeginPrint(kDevice), PrintItem(Text(kCalculating), kSeparatorLineEnd), EndPrint();
+  Line(19), BeginPrint(kDevice), PrintItem(Text(texts::kFortuneCalculating), kSeparatorLineEnd),
+      EndPrint();
   Line(20), SetForeground(7);
 }
 
@@ -163,7 +139,7 @@ void BuildFirstRow(FortuneVariables& v) {
     Line(40);
     if (v.digit == 0) Statement(), v.digit = 5;
     Line(41);
-    if (CompareText(CharMid(v.combined, Position(v.i), 1), TextString(kSyllabicN)) == 0) {
+    if (CompareText(CharMid(v.combined, Position(v.i), 1), TextString(texts::kSyllabicN)) == 0) {
       Statement(), v.digit = 0;
     }
     Line(42), AssignText(v.row, ConcatText(v.row, HexDigits(v.digit)));
@@ -171,7 +147,7 @@ void BuildFirstRow(FortuneVariables& v) {
   } while (NextPass(v.i, names));
   Line(44);
   BeginPrint(kDevice);
-  PrintItem(Text(kPyramidIndent), kSeparatorNone);
+  PrintItem(Text(texts::kFortunePyramidIndent), kSeparatorNone);
   PrintItem(ToFullWidth(v.row), kSeparatorLineEnd);
   EndPrint();
 }
@@ -202,7 +178,7 @@ void ReduceRow(FortuneVariables& v) {
   Line(57), AssignText(v.row, v.nextRow);
   Line(58);
   BeginPrint(kDevice);
-  PrintItem(Text(kPyramidIndent), kSeparatorNone);
+  PrintItem(Text(texts::kFortunePyramidIndent), kSeparatorNone);
   PrintItem(SpaceText(v.k), kSeparatorNone);
   PrintItem(ToFullWidth(v.row), kSeparatorLineEnd);
   EndPrint();
@@ -233,20 +209,23 @@ void ReduceToRate(FortuneVariables& v) {
 
 void ShowRate(FortuneVariables& v) {
   Line(63), PrintEmptyLine();
-  Line(64), BeginPrint(kDevice), PrintItem(Text(kRateLead), kSeparatorNone), EndPrint();
+  Line(64), BeginPrint(kDevice), PrintItem(Text(texts::kFortuneRateLead), kSeparatorNone),
+      EndPrint();
   Line(65), SetForeground(11);
   Line(66);
   BeginPrint(kDevice);
   PrintItem(ToFullWidth(v.row), kSeparatorNone);
-  PrintItem(Text(kPercent), kSeparatorNone);
+  PrintItem(Text(texts::kFortunePercent), kSeparatorNone);
   EndPrint();
   Line(67), SetForeground(7);
-  Line(68), BeginPrint(kDevice), PrintItem(Text(kRateTail), kSeparatorLineEnd), EndPrint();
+  Line(68), BeginPrint(kDevice), PrintItem(Text(texts::kFortuneRateTail), kSeparatorLineEnd),
+      EndPrint();
 }
 
 void WaitForKey(FortuneVariables& v) {
   Line(70), PrintEmptyLine();
-  Line(71), BeginPrint(kDevice), PrintItem(Text(kPressAnyKey), kSeparatorLineEnd), EndPrint();
+  Line(71), BeginPrint(kDevice), PrintItem(Text(texts::kFortunePressAnyKey), kSeparatorLineEnd),
+      EndPrint();
   Line(73);
   do {
     Line(74), AssignText(v.key, PollKey(kDevice));
@@ -268,18 +247,18 @@ void RunFortune() {
   SetCurrentModule(FortuneModule());
   AskNames(v);
   Line(12), AssignText(v.combined, ConcatText(v.manName, v.womanName));
-  Line(13), AssignText(v.table, TextString(kSmallKanaList));
-  Line(14), AssignText(v.largeList, TextString(kLargeKanaList));
+  Line(13), AssignText(v.table, TextString(texts::kSmallKanaList));
+  Line(14), AssignText(v.largeList, TextString(texts::kLargeKanaList));
   AnnounceCalculation();
   FoldSmallKana(v);
   Line(29), PrintEmptyLine();
   Line(30);
   BeginPrint(kDevice);
-  PrintItem(Text(kNameLabel), kSeparatorNone);
+  PrintItem(Text(texts::kFortuneNameLabel), kSeparatorNone);
   PrintItem(v.combined, kSeparatorLineEnd);
   EndPrint();
-  Line(32), AssignText(v.firstHalf, TextString(kKanaColumnTableFirst));
-  Line(33), AssignText(v.secondHalf, TextString(kKanaColumnTableSecond));
+  Line(32), AssignText(v.firstHalf, TextString(texts::kKanaColumnTableFirst));
+  Line(33), AssignText(v.secondHalf, TextString(texts::kKanaColumnTableSecond));
   Line(35), AssignText(v.table, ConcatText(v.firstHalf, v.secondHalf));
   BuildFirstRow(v);
   ReduceToRate(v);

@@ -6,6 +6,7 @@
 #include "base/Fault.h"
 #include "base/MainWindow.h"
 #include "input/ExtractField.h"
+#include "input/InputTexts.h"
 #include "input/LineEditor.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextScreen.h"
@@ -18,12 +19,6 @@ using platform::ThePlatform;
 using platform::WindowHandle;
 
 namespace {
-
-constexpr char kQuestion[] = "? ";
-// もう一度入力してください, and a line break.
-constexpr char kEnterAgain[] =
-    "\x82\xE0\x82\xA4\x88\xEA\x93\x78\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3"
-    "\x82\xA2\r\n";
 
 // The window that shows the input, after the checks that come before anything is shown; 0 when an
 // ignored error left none.
@@ -80,7 +75,7 @@ void WritePrompt(const LineInputRequest& request) {
     ScreenWrite(request.target, request.prompt.data());
   }
   if (request.promptMode & LineInputRequest::kWriteQuestion) {
-    ScreenWrite(request.target, kQuestion);
+    ScreenWrite(request.target, texts::kLineInputQuestion);
   }
 }
 
@@ -126,7 +121,7 @@ void LineInput(std::int16_t device, const TextString& prompt, std::int16_t promp
     const std::string_view text(reinterpret_cast<const char*>(line.data()),
                                 static_cast<std::size_t>(result.length));
     if (StoreFields(text, targets)) return;
-    ScreenWrite(window, kEnterAgain);
+    ScreenWrite(window, texts::kLineInputAgain);
   }
 }
 

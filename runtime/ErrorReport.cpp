@@ -11,6 +11,7 @@
 #include "runtime/ErrorHelp.h"
 #include "runtime/ErrorText.h"
 #include "runtime/ReportText.h"
+#include "runtime/RuntimeTexts.h"
 #include "screen/ScreenModel.h"
 
 namespace tavorix {
@@ -18,17 +19,6 @@ namespace tavorix {
 namespace {
 
 using platform::WindowHandle;
-
-constexpr char kReportLine[] = "\r\n%s [%u\x8Ds]:\x83G\x83\x89\x81[[%d]";  // ...行]:エラー[...]
-constexpr char kPausePrompt[] =
-    "\r\n\x94"
-    "C\x88\xD3\x82\xCC\x83L\x81[\x82\xF0\x89\x9F\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3"
-    "\x82\xA2";  // 任意のキーを押してください
-constexpr char kBroken[] =
-    "\r\n\x92\x86\x92"
-    "f\x82\xB5\x82\xDC\x82\xB5\x82\xBD";  // 中断しました
-constexpr char kBreakReport[] = "%s %s[%u\x8Ds] %s";
-constexpr char kBoxReport[] = "%s\n%s";
 
 constexpr std::size_t kScreenTextBuffer = 260;  // begins with a line break
 constexpr std::size_t kBoxTextBuffer = 256;
@@ -95,8 +85,8 @@ PauseState& ThePauseState() {
 }
 
 void ReportRuntimeError(const ModuleRecord* module, ErrorCode code, std::uint16_t line) {
-  const std::string report =
-      FormatReport(kReportLine, {NameOf(module), std::to_string(line), std::to_string(code)});
+  const std::string report = FormatReport(
+      texts::kErrorReportLine, {NameOf(module), std::to_string(line), std::to_string(code)});
   if (const WindowHandle window = ScreenWindow()) {
     ScreenWrite(window, report);
     const std::string explanation = ErrorExplanation(code, kScreenTextBuffer - 2);
@@ -105,17 +95,18 @@ void ReportRuntimeError(const ModuleRecord* module, ErrorCode code, std::uint16_
     return;
   }
   const std::string explanation = ErrorExplanation(code, kBoxTextBuffer);
-  ShowReportBox(explanation.empty() ? report : FormatReport(kBoxReport, {report, explanation}),
-                platform::MessageButtons::OkHelp);
+  ShowReportBox(
+      explanation.empty() ? report : FormatReport(texts::kErrorReportBox, {report, explanation}),
+      platform::MessageButtons::OkHelp);
 }
 
 void PauseForKey(bool breakPause) {
   const StatementSupervisor& supervisor = TheSupervisor();
   const std::string text =
-      breakPause
-          ? FormatReport(kBreakReport, {kBroken, NameOf(supervisor.currentModule),
-                                        std::to_string(supervisor.statementLine), kPausePrompt})
-          : std::string(kPausePrompt);
+      breakPause ? FormatReport(texts::kBreakReport,
+                                {texts::kBreakNotice, NameOf(supervisor.currentModule),
+                                 std::to_string(supervisor.statementLine), texts::kPausePrompt})
+                 : std::string(texts::kPausePrompt);
   const WindowHandle window = ScreenWindow();
   if (window == 0) {
     ShowReportBox(text, platform::MessageButtons::Ok);

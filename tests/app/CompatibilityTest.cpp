@@ -95,12 +95,12 @@ TEST_F(CompatibilityTest, KanaDigitIsTheVowelColumn) {
 }
 
 TEST_F(CompatibilityTest, TheTablesHoldTheirKana) {
-  EXPECT_EQ(TextString(kSmallKanaList), Cp932("ぁぃぅぇぉっゃゅょゎ"));
-  EXPECT_EQ(TextString(kLargeKanaList), Cp932("あいうえおつやゆよわ"));
+  EXPECT_EQ(TextString(texts::kSmallKanaList), Cp932("ぁぃぅぇぉっゃゅょゎ"));
+  EXPECT_EQ(TextString(texts::kLargeKanaList), Cp932("あいうえおつやゆよわ"));
   EXPECT_EQ(KanaColumnTable(),
             Cp932("あいうえおかきくけこがぎぐげごさしすせそざじずぜぞたちつてとだぢづでどなにぬね"
                   "のはひふへほばびぶべぼぱぴぷぺぽまみむめもや　ゆ　よらりるれろわ　　　を"));
-  EXPECT_EQ(TextString(kSyllabicN), Cp932("ん"));
+  EXPECT_EQ(TextString(texts::kSyllabicN), Cp932("ん"));
 }
 
 TEST_F(CompatibilityTest, TheStopRuleReadsOnlyRowsOf100AndTwoDigits) {
