@@ -66,6 +66,8 @@ make_prefix() {
   export WINEPREFIX
   local settings=("$here/wine-prefix.reg")
   [ -n "${TAVORIX4_WINE_SETTINGS:-}" ] && settings+=("$TAVORIX4_WINE_SETTINGS")
+  # The server works in the prefix's folder, so the folder must be there before it starts.
+  mkdir -p "$WINEPREFIX"
   start_server
   if ! timeout "$setup_seconds" wine wineboot -i </dev/null >/dev/null 2>&1 ||
      ! timeout "$setup_seconds" wine regedit /S "${settings[@]}" </dev/null >/dev/null 2>&1; then
