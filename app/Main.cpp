@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   platform::InstallPlatform(std::make_unique<platform::Platform>(platform::CreateBackend(kind)));
   platform::Platform& platform = platform::ThePlatform();
   std::uint32_t status =
-      ProgramEntry(CommandLineTail(argc, argv), platform.StartupShowState(), RunFortune);
+      ProgramEntry(CommandLineTail(argc, argv), platform.Windows().StartupShowState(), RunFortune);
   if (auto* pipe = dynamic_cast<platform::PipeBackend*>(&platform.GetBackend())) {
     // A screen that cannot be written is a failed run, whatever the program's own status.
     if (!WriteScreenText(*pipe)) status = 1;

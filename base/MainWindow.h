@@ -38,7 +38,7 @@ inline constexpr ErrorCode kNoMainWindow = 1000;
 // MainWindow while it is a live window, else 0.
 inline platform::WindowHandle LiveMainWindow() {
   const platform::WindowHandle window = MainWindow();
-  return window != 0 && platform::ThePlatform().IsWindow(window) ? window : 0;
+  return window != 0 && platform::ThePlatform().Windows().IsWindow(window) ? window : 0;
 }
 
 }  // namespace tavorix

@@ -44,9 +44,10 @@ std::string_view SystemAlertText(AlertTable table, int kind) {
 void ShowSystemAlert(AlertTable table, int kind) {
   platform::Platform& platform = platform::ThePlatform();
   platform::WindowHandle owner = table == AlertTable::A ? MainWindow() : ActiveWindow();
-  if (!platform.IsWindow(owner)) owner = 0;
-  platform.MessageBox({owner, MessageBoxTitle(), std::string(SystemAlertText(table, kind)),
-                       platform::MessageIcon::Stop, platform::MessageButtons::Ok});
+  if (!platform.Windows().IsWindow(owner)) owner = 0;
+  platform.Dialogs().MessageBox({owner, MessageBoxTitle(),
+                                 std::string(SystemAlertText(table, kind)),
+                                 platform::MessageIcon::Stop, platform::MessageButtons::Ok});
 }
 
 }  // namespace tavorix

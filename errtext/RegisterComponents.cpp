@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/Platform.h"
+#include "platform/UserSettings.h"
 #include "runtime/ComponentDirectory.h"
 
 namespace {

@@ -16,15 +16,15 @@ void ShowCaretAtCursor(platform::WindowHandle window, const ScreenState& state) 
                            (state.cursorRow - state.viewOrigin.row) * state.cellSize.height};
   PlaceConversionWindow(window, at.x, at.y);
   platform::Platform& platform = platform::ThePlatform();
-  platform.SetCaretPos(at);
-  platform.ShowCaret(window);
+  platform.Caret().SetPosition(at);
+  platform.Caret().Show(window);
 }
 
 void ShowOrHide(platform::WindowHandle window, const ScreenState& state, bool show) {
   if (show) {
     ShowCaretAtCursor(window, state);
   } else {
-    platform::ThePlatform().HideCaret(window);
+    platform::ThePlatform().Caret().Hide(window);
   }
 }
 
@@ -58,7 +58,7 @@ void HandleFocusGained(platform::WindowHandle window) {
   ScreenState* state = FindScreenState(window);
   if (state == nullptr) return;
   state->focus = 1;
-  platform::ThePlatform().CreateCaret(window, {kCaretWidth, state->cellSize.height});
+  platform::ThePlatform().Caret().Create(window, {kCaretWidth, state->cellSize.height});
   RefreshCaret(window, true);
 }
 
@@ -67,7 +67,7 @@ void HandleFocusLost(platform::WindowHandle window) {
   if (state == nullptr) return;
   RefreshCaret(window, false);
   state->focus = 0;
-  platform::ThePlatform().DestroyCaret();
+  platform::ThePlatform().Caret().Destroy();
 }
 
 }  // namespace tavorix

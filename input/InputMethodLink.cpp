@@ -9,13 +9,13 @@ InputMethodLink& TheInputMethodLink() {
 
 bool OpenInputMethodLink() {
   InputMethodLink& link = TheInputMethodLink();
-  link.open = platform::ThePlatform().HasInputMethod();
+  link.open = platform::ThePlatform().Caret().HasInputMethod();
   return link.open;
 }
 
 void PlaceConversionWindow(platform::WindowHandle window, std::int32_t x, std::int32_t y) {
   if (!TheInputMethodLink().open) return;
-  platform::ThePlatform().PlaceConversionWindow(window, {x, y});
+  platform::ThePlatform().Caret().PlaceConversionWindow(window, {x, y});
 }
 
 void CloseInputMethodLink() {

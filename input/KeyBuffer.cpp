@@ -98,7 +98,7 @@ void PutKeyByte(WindowHandle window, std::uint8_t byte) {
   KeyBuffer* buffer = FindKeyBuffer(window);
   if (buffer == nullptr) return;
   if (IsFull(*buffer)) {
-    ThePlatform().Beep();
+    ThePlatform().Dialogs().Beep();
     return;
   }
   buffer->ring[buffer->writePosition++] = byte;
@@ -118,12 +118,12 @@ bool KeyBufferHasKeys(WindowHandle window) {
 
 std::optional<std::uint8_t> WaitKey(WindowHandle window) {
   platform::Platform& platform = ThePlatform();
-  if (!platform.IsWindow(window)) return std::nullopt;
+  if (!platform.Windows().IsWindow(window)) return std::nullopt;
   while (!KeyBufferHasKeys(window)) {
     platform::Message message;
-    if (!platform.GetMessage(message)) return std::nullopt;
-    platform.DispatchMessage(message);
-    if (!platform.IsWindow(window)) return std::nullopt;
+    if (!platform.Messages().Get(message)) return std::nullopt;
+    platform.Messages().Dispatch(message);
+    if (!platform.Windows().IsWindow(window)) return std::nullopt;
   }
   const std::uint8_t byte = TakeByte(*FindKeyBuffer(window));
   if (byte == kCodeBreak) HandleBreak();
@@ -131,7 +131,7 @@ std::optional<std::uint8_t> WaitKey(WindowHandle window) {
 }
 
 std::uint8_t TakeKey(WindowHandle window) {
-  if (!ThePlatform().IsWindow(window)) CommonEnd();
+  if (!ThePlatform().Windows().IsWindow(window)) CommonEnd();
   KeyBuffer* buffer = FindKeyBuffer(window);
   if (buffer == nullptr || IsEmpty(*buffer)) return 0;
   if (buffer->ring[buffer->readPosition] == kCodeBreak) {
@@ -153,7 +153,7 @@ TextString PollKey(int device) {
     return TextString();
   }
   if (!KeyBufferHasKeys(window)) {
-    ThePlatform().WaitMessage(kIdlePollMs);
+    ThePlatform().Messages().Wait(kIdlePollMs);
     return TextString();
   }
   std::uint8_t byte = TakeKey(window);

@@ -171,7 +171,7 @@ void EnterCharacter(EditState& state, ScreenCursor& screen, std::uint8_t byte) {
   const bool done = inserting ? InsertCharacter(state, character, size)
                               : OverwriteCharacter(state, character, size);
   if (!done) {
-    platform::ThePlatform().Beep();
+    platform::ThePlatform().Dialogs().Beep();
     return;
   }
   const std::int32_t changed = state.editPosition;

@@ -104,8 +104,8 @@ void LineInput(std::int16_t device, const TextString& prompt, std::int16_t promp
   const WindowHandle window = ChooseTarget(device);
   if (window == 0) return;
   if (FindScreenState(window)->scrolled) {
-    ThePlatform().InvalidateRect(window, nullptr, false);
-    ThePlatform().UpdateWindow(window);
+    ThePlatform().Painting().Invalidate(window, nullptr, false);
+    ThePlatform().Painting().Update(window);
   }
   LineInputRequest& request = TheLineInputRequest();
   FillRequest(request, window, prompt, promptForm);

@@ -1,56 +1,68 @@
-// What a backend gives the window system: native events, pixels, and the few services that need
-// a real display or terminal. One backend runs per process; `Platform` owns it.
+// What a backend gives the window system: native events, pixels, and the few services that need a
+// real display or terminal. One backend runs per process; `Platform` owns it.
+//
+// A backend offers one part for each part of the window system that needs it. A backend may be
+// one class that is every part (the headless display) or a composition of parts of its own (the
+// terminal). The parts turn native events into messages only through `Platform::Native()`, never
+// by calling the runtime.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/Color.h"
 #include "platform/Deadline.h"
-#include "platform/Platform.h"
+#include "platform/Geometry.h"
+#include "platform/Message.h"
+#include "platform/PixelDrawing.h"
+#include "platform/TextCaret.h"
+#include "platform/UserDialogs.h"
+#include "platform/WindowFrame.h"
+#include "platform/WindowManager.h"
 
 namespace tavorix::platform {
 
-struct HelpTopic {
-  std::string file;     // the help file's path
-  std::uint32_t context = 0;
-  std::string title;    // code page 932
-  std::string text;     // code page 932
-};
+class Platform;
 
-class Backend {
+// Native events, gathered for the message queue.
+class EventBackend {
  public:
-  virtual ~Backend() = default;
-
-  // Called once when the Platform takes the backend.
-  virtual void Attach(Platform& platform) { platform_ = &platform; }
-
-  // --- Events ----------------------------------------------------------------------------------
+  virtual ~EventBackend() = default;
   // Turns the native events that are already waiting into messages, without blocking.
   virtual void PollEvents() = 0;
   // Blocks until at least one native event became a message, or the deadline passed. Called only
   // when the queue is empty. Returns false on timeout; a wait without limit returns false only
   // when no event can ever come again (the platform then hands out a quit).
   virtual bool WaitEvents(const Deadline& deadline) = 0;
+};
 
-  // --- Windows ---------------------------------------------------------------------------------
+// The native windows behind the window system's windows, and their frames.
+class WindowBackend {
+ public:
+  virtual ~WindowBackend() = default;
   // The client size of a window whose size is left to the system.
   virtual Size DefaultClientSize() const { return {640, 400}; }
   virtual void WindowCreated(WindowHandle window, const CreateParams& params) = 0;
   virtual void WindowDestroyed(WindowHandle window) = 0;
-  virtual void TitleChanged(WindowHandle window, std::string_view title) = 0;
   // The frame and caption that a style adds around a client area.
   virtual Rect AdjustWindowRect(Rect client, std::uint32_t style) const = 0;
-  // Asked to move and size the window; answers through Platform::NativeResize.
+  // Asked to move and size the window; answers through NativeEvents::Resize.
   virtual void MoveWindow(WindowHandle window, Rect windowRect) = 0;
   virtual void ShowWindow(WindowHandle window, ShowState state) = 0;
   virtual ShowState StartupShowState() const { return ShowState::Normal; }
-  virtual void ScrollBarChanged(WindowHandle window, ScrollBar bar, const ScrollBarState& state) = 0;
+  virtual void TitleChanged(WindowHandle window, std::string_view title) = 0;
+  virtual void ScrollBarChanged(WindowHandle window, ScrollBar bar,
+                                const ScrollBarState& state) = 0;
   // The window's frame is to be drawn again (title, scroll bars, menu).
   virtual void FrameChanged(WindowHandle /*window*/) {}
+};
 
-  // --- Drawing ---------------------------------------------------------------------------------
+// Pixels: the canvases of windows and surfaces, and the system's fixed font.
+class DrawingBackend {
+ public:
+  virtual ~DrawingBackend() = default;
   virtual FontHandle SystemFixedFont() = 0;
   virtual Size TextExtent(FontHandle font, std::string_view bytes) = 0;
   virtual std::int32_t DrawText(Canvas canvas, FontHandle font, Point at, std::string_view bytes,
@@ -62,12 +74,21 @@ class Backend {
   virtual void CopyPixels(Canvas destination, Rect area, Canvas source, Point sourceOrigin) = 0;
   virtual void ScrollPixels(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy) = 0;
   virtual Rgb NearestColor(Rgb color) const = 0;
+};
 
-  // --- Caret -----------------------------------------------------------------------------------
+// The caret as the display shows it, and the input method.
+class CaretBackend {
+ public:
+  virtual ~CaretBackend() = default;
   virtual void CaretChanged(const CaretState& caret) = 0;
+  virtual bool HasInputMethod() const { return false; }
+  virtual void PlaceConversionWindow(WindowHandle /*window*/, Point /*position*/) {}
+};
 
-  // --- Services --------------------------------------------------------------------------------
-  virtual void Beep() = 0;
+// The system's clipboard.
+class ClipboardBackend {
+ public:
+  virtual ~ClipboardBackend() = default;
   virtual bool AllocationAllowed(std::size_t /*bytes*/) { return true; }
   virtual bool OpenClipboard(WindowHandle /*owner*/) { return true; }
   virtual void EmptyClipboard() {}
@@ -76,12 +97,32 @@ class Backend {
   virtual bool ClipboardTakesPictures() const { return true; }
   // The backend owns the surface afterwards.
   virtual void SetClipboardPicture(SurfaceHandle picture) = 0;
+};
+
+// The bell, message boxes and help topics.
+class DialogBackend {
+ public:
+  virtual ~DialogBackend() = default;
+  virtual void Beep() = 0;
   // Shows the box and waits for the answer.
   virtual MessageBoxResult MessageBox(const MessageBoxRequest& request) = 0;
   virtual bool ShowHelpTopic(WindowHandle owner, const HelpTopic& topic) = 0;
   virtual void CloseHelp(WindowHandle owner, const std::string& file) = 0;
-  virtual bool HasInputMethod() const { return false; }
-  virtual void PlaceConversionWindow(WindowHandle /*window*/, Point /*position*/) {}
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Called once when the Platform takes the backend, before any part is used.
+  virtual void Attach(Platform& platform) { platform_ = &platform; }
+
+  virtual EventBackend& Events() = 0;
+  virtual WindowBackend& Windows() = 0;
+  virtual DrawingBackend& Drawing() = 0;
+  virtual CaretBackend& Caret() = 0;
+  virtual ClipboardBackend& Clipboard() = 0;
+  virtual DialogBackend& Dialogs() = 0;
 
  protected:
   Platform* platform_ = nullptr;

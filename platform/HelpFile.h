@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Backend.h"
+#include "platform/UserDialogs.h"
 
 namespace tavorix::platform {
 

@@ -1,5 +1,7 @@
 // Conversion between the locale's character set and code page 932, the only text of the model.
 // Backends and the executable's path use it at the edge; everything above them stays code page 932.
+// One implementation per operating system (posix/LocaleText.cpp: the C library's locale and
+// iconv).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "runtime/ComponentDirectory.h"
 
-#include "platform/Platform.h"
+#include "platform/UserSettings.h"
 
 namespace tavorix {
 

@@ -13,12 +13,12 @@ void ShowErrorHelp(bool open, platform::WindowHandle owner) {
   const std::optional<std::string> helpFile = ComponentPath(kHelpFile);
   if (!helpFile) return;
   if (!open) {
-    platform::ThePlatform().CloseHelp(owner, *helpFile);
+    platform::ThePlatform().Dialogs().CloseHelp(owner, *helpFile);
     return;
   }
   const ErrorCode code = TheErrorState().code;
   if (code == 0) return;
-  platform::ThePlatform().ShowHelp(owner, *helpFile, HelpContext(code));
+  platform::ThePlatform().Dialogs().ShowHelp(owner, *helpFile, HelpContext(code));
 }
 
 }  // namespace tavorix

@@ -31,7 +31,7 @@ std::string_view NameOf(const ModuleRecord* module) {
 // form has no controls, so its form list never holds more than itself.
 WindowHandle ScreenWindow() {
   const WindowHandle window = MainWindow();
-  if (window == 0 || !platform::ThePlatform().IsWindow(window)) return 0;
+  if (window == 0 || !platform::ThePlatform().Windows().IsWindow(window)) return 0;
   const ScreenState* state = FindScreenState(window);
   return state != nullptr && state->scaleMode == 0 ? window : 0;
 }
@@ -39,7 +39,7 @@ WindowHandle ScreenWindow() {
 // The owner of the system's message boxes: the window most recently activated, while it lives.
 WindowHandle BoxOwner() {
   const WindowHandle active = ActiveWindow();
-  return platform::ThePlatform().IsWindow(active) ? active : 0;
+  return platform::ThePlatform().Windows().IsWindow(active) ? active : 0;
 }
 
 // The explanation of the code, when the error-text library has one.
@@ -56,7 +56,7 @@ void ShowReportBox(const std::string& text, platform::MessageButtons buttons) {
   request.text = text;
   request.icon = platform::MessageIcon::Exclamation;
   request.buttons = buttons;
-  platform::ThePlatform().MessageBox(request);
+  platform::ThePlatform().Dialogs().MessageBox(request);
 }
 
 // The wait of the pause: messages are served until a key is queued or a double-click ends it.
@@ -66,12 +66,12 @@ void WaitForAcknowledgement(WindowHandle window, bool breakPause) {
   pause.waiting = true;
   while (!KeyBufferHasKeys(window) && pause.waiting) {
     platform::Message message;
-    if (!platform.GetMessage(message)) CommonEnd();
-    if (!breakPause && platform.IsKeyDown(platform::kKeyF1)) {
+    if (!platform.Messages().Get(message)) CommonEnd();
+    if (!breakPause && platform.Messages().IsKeyDown(platform::kKeyF1)) {
       ShowErrorHelp(true, ActiveWindow());
       continue;
     }
-    platform.DispatchMessage(message);
+    platform.Messages().Dispatch(message);
     if (MainWindow() == 0) CommonEnd();
   }
   pause.waiting = false;
@@ -113,19 +113,19 @@ void PauseForKey(bool breakPause) {
     return;
   }
   platform::Platform& platform = platform::ThePlatform();
-  const bool wasDisabled = !platform.IsEnabled(window);
+  const bool wasDisabled = !platform.Windows().IsEnabled(window);
   if (wasDisabled) {
-    platform.EnableWindow(window, true);
-    platform.SetFocus(window);
+    platform.Windows().Enable(window, true);
+    platform.Windows().SetFocus(window);
   }
   ScreenWrite(window, text);
   ClearKeyBuffer(window);
-  platform.InvalidateRect(window, nullptr, false);
-  platform.UpdateWindow(window);
+  platform.Painting().Invalidate(window, nullptr, false);
+  platform.Painting().Update(window);
   const bool caretWanted = FindScreenState(window)->caretVisible != 0;
   if (FindScreenState(window)->focus != 0) SetCaretWanted(window, true);
   WaitForAcknowledgement(window, breakPause);
-  if (wasDisabled) platform.EnableWindow(window, false);
+  if (wasDisabled) platform.Windows().Enable(window, false);
   if (FindScreenState(window)->focus != 0) SetCaretWanted(window, caretWanted);
   ClearKeyBuffer(window);
   ScreenWrite(window, "\r\n");

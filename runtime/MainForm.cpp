@@ -25,7 +25,7 @@ int CreationFailureAlert(std::uint16_t kind) {
 }
 
 bool RegisterMainClass() {
-  return platform::ThePlatform().RegisterClass(
+  return platform::ThePlatform().Windows().RegisterClass(
       {kMainClassName, platform::kClassDoubleClicks, MainWindowProc, platform::Rgb{0, 0, 0}});
 }
 
@@ -34,12 +34,12 @@ WindowHandle CreateMainForm(CreationFailure& failure) {
   platform::CreateParams params;
   params.title = TheStartupState().moduleName;
   params.style = kMainFormStyle;
-  const WindowHandle window = platform.CreateWindow(kMainClassName, params);
+  const WindowHandle window = platform.Windows().Create(kMainClassName, params);
   if (window == 0) {
     failure = {1, 0, kFailureNotCreated, 0};
     return 0;
   }
-  platform.MoveWindow(window, FindScreenState(window)->fullWindowRect, true);
+  platform.Windows().Move(window, FindScreenState(window)->fullWindowRect, true);
   FindWindowRecord(window)->forms.push_back({0, kMainFormStyle, kMainFormName});
   AddCopyMenu(window);
   SetMainWindow(window);
@@ -52,14 +52,16 @@ void ShowMainForm(WindowHandle window, ShowState show) {
   const ShowState state = hidden ? ShowState::Hide : show;
   if (state == ShowState::Maximized) {
     // A maximised window shows the whole grid, so neither scroll bar is shown.
-    const std::uint32_t style = platform.GetStyle(window);
-    if (style & platform::kStyleVScroll) platform.SetScrollRange(window, ScrollBar::Vertical, 0, 0);
+    const std::uint32_t style = platform.Windows().GetStyle(window);
+    if (style & platform::kStyleVScroll) {
+      platform.Frame().SetScrollRange(window, ScrollBar::Vertical, 0, 0);
+    }
     if (style & platform::kStyleHScroll) {
-      platform.SetScrollRange(window, ScrollBar::Horizontal, 0, 0);
+      platform.Frame().SetScrollRange(window, ScrollBar::Horizontal, 0, 0);
     }
   }
-  platform.ShowWindow(window, state);
-  platform.UpdateWindow(window);
+  platform.Windows().Show(window, state);
+  platform.Painting().Update(window);
 }
 
 }  // namespace tavorix

@@ -22,7 +22,7 @@ namespace {
 
 std::intptr_t Default(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
                       std::intptr_t lParam) {
-  return platform::ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
+  return platform::ThePlatform().Messages().DefaultProcedure(window, kind, wParam, lParam);
 }
 
 // The window's record with its text screen, which reports its changes to the drawing and the
@@ -41,7 +41,7 @@ std::intptr_t HandleDestroy(WindowHandle window) {
   ReleaseWindowRecord(window);
   if (window == MainWindow()) {
     SetMainWindow(0);
-    platform::ThePlatform().PostQuitMessage(0);
+    platform::ThePlatform().Messages().PostQuit(0);
   }
   return 0;
 }
@@ -59,7 +59,7 @@ std::intptr_t HandleGetMinMaxInfo(WindowHandle window, std::uintptr_t wParam,
 std::intptr_t HandleActivate(WindowHandle window, std::uintptr_t wParam, std::intptr_t lParam) {
   if (wParam != 0) {
     SetActiveWindow(window);
-    platform::ThePlatform().SetFocus(window);
+    platform::ThePlatform().Windows().SetFocus(window);
   }
   return Default(window, MessageKind::Activate, wParam, lParam);
 }
@@ -88,7 +88,7 @@ std::intptr_t MainWindowProc(WindowHandle window, MessageKind kind, std::uintptr
     case MessageKind::SetFocus: HandleFocusGained(window); return 0;
     case MessageKind::KillFocus: HandleFocusLost(window); return 0;
     case MessageKind::Paint:
-      if (!platform.IsMinimized(window)) PaintScreen(window);
+      if (!platform.Windows().IsMinimized(window)) PaintScreen(window);
       return 0;
     case MessageKind::EraseBackground: return HandleEraseBackground(window, wParam, lParam);
     case MessageKind::SetFont:
@@ -109,7 +109,7 @@ std::intptr_t MainWindowProc(WindowHandle window, MessageKind kind, std::uintptr
       return 0;
     case MessageKind::Help: ShowErrorHelp(true, ActiveWindow()); return 0;
     case MessageKind::Compacting: ShowSystemAlert(AlertTable::A, 2); return 0;
-    case MessageKind::LButtonDown: platform.SetFocus(window); return 0;
+    case MessageKind::LButtonDown: platform.Windows().SetFocus(window); return 0;
     case MessageKind::LButtonDoubleClick:
     case MessageKind::RButtonDoubleClick: EndPauseWait(); return 0;
     case MessageKind::MouseMove:  // the platform keeps the arrow cursor over every window

@@ -10,6 +10,7 @@
 #include "base/Supervisor.h"
 #include "base/SystemAlert.h"
 #include "input/InputMethodLink.h"
+#include "platform/ExecutablePath.h"
 #include "platform/LocaleText.h"
 #include "runtime/ConnectLayers.h"
 #include "runtime/ErrorReport.h"

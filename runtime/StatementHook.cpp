@@ -20,9 +20,9 @@ void PumpAtStatement() {
 bool PumpMessages() {
   platform::Platform& platform = platform::ThePlatform();
   platform::Message message;
-  while (platform.PeekMessage(message, true)) {
+  while (platform.Messages().Peek(message, true)) {
     if (message.kind == platform::MessageKind::Quit) return false;
-    platform.DispatchMessage(message);
+    platform.Messages().Dispatch(message);
   }
   return true;
 }

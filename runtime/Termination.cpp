@@ -15,11 +15,11 @@ void CloseMainForm() {
   if (!platform::HasPlatform()) return;
   platform::Platform& platform = platform::ThePlatform();
   const platform::WindowHandle window = MainWindow();
-  if (window == 0 || !platform.IsWindow(window)) return;
+  if (window == 0 || !platform.Windows().IsWindow(window)) return;
   // What the queue still holds is served first; the quit message ends the closing there.
   if (!PumpMessages()) return;
-  if (!platform.IsWindow(window)) return;
-  platform.SendMessage(window, platform::MessageKind::Close, 1);
+  if (!platform.Windows().IsWindow(window)) return;
+  platform.Messages().Send(window, platform::MessageKind::Close, 1);
   PumpMessages();
 }
 

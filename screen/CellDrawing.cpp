@@ -64,7 +64,7 @@ void DrawCellRuns(const TextScreen& screen, platform::Canvas canvas, platform::P
       const platform::Rgb glyph =
           look.reversed ? state.backgroundPalette[static_cast<std::size_t>(state.background & 15)]
                         : palette;
-      platform.DrawText(
+      platform.Drawing().DrawText(
           canvas, screen.font, {gridOrigin.x + start * state.cellSize.width, y},
           bytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(stop - start)),
           glyph, palette, look.reversed);

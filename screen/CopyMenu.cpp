@@ -7,8 +7,8 @@ namespace tavorix {
 void AddCopyMenu(platform::WindowHandle window) {
   platform::Platform& platform = platform::ThePlatform();
   // The picture copy cannot be chosen where the clipboard holds text only.
-  const bool noPictures = !platform.ClipboardTakesPictures();
-  platform::Menu& menu = platform.SystemMenu(window);
+  const bool noPictures = !platform.Clipboard().TakesPictures();
+  platform::Menu& menu = platform.Frame().SystemMenu(window);
   menu.items.push_back({kCopyMenuSeparator, "", true, false, {}});
   menu.items.push_back({kCopyMenu, "", false, false, {}});
   // The empty item becomes the copy submenu.

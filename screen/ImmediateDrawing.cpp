@@ -9,7 +9,7 @@ namespace tavorix {
 namespace {
 
 bool Hidden(const TextScreen& screen) {
-  return platform::ThePlatform().IsMinimized(screen.window);
+  return platform::ThePlatform().Windows().IsMinimized(screen.window);
 }
 
 // Restores a block of cells from the DrawingSurface, or without one fills it with the background
@@ -23,12 +23,12 @@ void RestoreCells(const TextScreen& screen, std::int32_t column, std::int32_t ro
                             origin.x + (column + columns) * cell.width,
                             origin.y + (row + rows) * cell.height};
   platform::Platform& platform = platform::ThePlatform();
-  const platform::Canvas canvas = platform.GetWindowCanvas(screen.window);
+  const platform::Canvas canvas = platform.Painting().GetWindowCanvas(screen.window);
   if (screen.surface != 0) {
-    platform.CopyPixels(canvas, area, {platform::Canvas::Kind::Surface, screen.surface},
-                        {column * cell.width, row * cell.height});
+    platform.Drawing().CopyPixels(canvas, area, {platform::Canvas::Kind::Surface, screen.surface},
+                                  {column * cell.width, row * cell.height});
   } else {
-    platform.FillRect(canvas, area, screen.backgroundBrush);
+    platform.Drawing().FillRect(canvas, area, screen.backgroundBrush);
   }
 }
 
@@ -43,7 +43,7 @@ void ShowDamage(const TextScreen& screen, CellArea area) {
   }
   RestoreCells(screen, span.first, area.firstRow, span.end - span.first,
                area.endRow - area.firstRow);
-  const platform::Canvas canvas = platform::ThePlatform().GetWindowCanvas(screen.window);
+  const platform::Canvas canvas = platform::ThePlatform().Painting().GetWindowCanvas(screen.window);
   for (std::int32_t row = area.firstRow; row < area.endRow; ++row) {
     DrawCellRuns(screen, canvas, WindowGridOrigin(screen.state), row, span.first, span.end);
   }
@@ -57,15 +57,16 @@ void ShowScrollUp(const TextScreen& screen, ScrollRegion region) {
   const platform::Point origin = WindowGridOrigin(state);
   platform::Platform& platform = platform::ThePlatform();
   if (region.count > 1) {
-    platform.ScrollPixels(screen.window,
-                          {origin.x, origin.y + region.first * state.cellSize.height,
-                           origin.x + state.columns * state.cellSize.width,
-                           origin.y + (region.first + region.count) * state.cellSize.height},
-                          0, -state.cellSize.height);
+    platform.Drawing().ScrollPixels(
+        screen.window,
+        {origin.x, origin.y + region.first * state.cellSize.height,
+         origin.x + state.columns * state.cellSize.width,
+         origin.y + (region.first + region.count) * state.cellSize.height},
+        0, -state.cellSize.height);
   }
   const std::int32_t last = region.first + region.count - 1;
   ShowDamage(screen, {last, last + 1, 0, state.columns});
-  platform.UpdateWindow(screen.window);
+  platform.Painting().Update(screen.window);
 }
 
 }  // namespace

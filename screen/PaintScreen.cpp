@@ -6,18 +6,18 @@ namespace tavorix {
 
 void PaintScreen(platform::WindowHandle window) {
   platform::Platform& platform = platform::ThePlatform();
-  const platform::PaintContext context = platform.BeginPaint(window);
+  const platform::PaintContext context = platform.Painting().BeginPaint(window);
   if (TextScreen* screen = FindTextScreen(window)) {
     ScreenState& state = screen->state;
-    const platform::Rect client = platform.GetClientRect(window);
+    const platform::Rect client = platform.Windows().GetClientRect(window);
     // Without a surface the brush stands in for it, so no glyph painted before shows through.
     if (screen->surface != 0) {
-      platform.CopyPixels(context.canvas, client,
-                          {platform::Canvas::Kind::Surface, screen->surface},
-                          {state.viewOrigin.column * state.cellSize.width,
-                           state.viewOrigin.row * state.cellSize.height});
+      platform.Drawing().CopyPixels(context.canvas, client,
+                                    {platform::Canvas::Kind::Surface, screen->surface},
+                                    {state.viewOrigin.column * state.cellSize.width,
+                                     state.viewOrigin.row * state.cellSize.height});
     } else {
-      platform.FillRect(context.canvas, client, screen->backgroundBrush);
+      platform.Drawing().FillRect(context.canvas, client, screen->backgroundBrush);
     }
     for (std::int32_t row = state.viewOrigin.row; row < state.rows; ++row) {
       DrawCellRuns(*screen, context.canvas, WindowGridOrigin(state), row, 0, state.columns);
@@ -25,13 +25,13 @@ void PaintScreen(platform::WindowHandle window) {
     if (screen->callbacks.painted) screen->callbacks.painted(*screen);
     state.scrolled = false;
   }
-  platform.EndPaint(window, context);
+  platform.Painting().EndPaint(window, context);
 }
 
 void RepaintScreen(platform::WindowHandle window) {
   platform::Platform& platform = platform::ThePlatform();
-  platform.InvalidateRect(window, nullptr, true);
-  platform.UpdateWindow(window);
+  platform.Painting().Invalidate(window, nullptr, true);
+  platform.Painting().Update(window);
 }
 
 std::intptr_t HandleEraseBackground(platform::WindowHandle window, std::uintptr_t wParam,
@@ -39,11 +39,11 @@ std::intptr_t HandleEraseBackground(platform::WindowHandle window, std::uintptr_
   platform::Platform& platform = platform::ThePlatform();
   const TextScreen* screen = FindTextScreen(window);
   if (screen == nullptr) {
-    return platform.DefaultProcedure(window, platform::MessageKind::EraseBackground, wParam,
-                                     lParam);
+    return platform.Messages().DefaultProcedure(window, platform::MessageKind::EraseBackground,
+                                                wParam, lParam);
   }
-  platform.FillRect(platform.GetWindowCanvas(window), platform.GetUpdateRect(window),
-                    screen->backgroundBrush);
+  platform.Drawing().FillRect(platform.Painting().GetWindowCanvas(window),
+                              platform.Painting().GetUpdateRect(window), screen->backgroundBrush);
   return 1;
 }
 

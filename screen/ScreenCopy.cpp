@@ -23,15 +23,15 @@ CopyOutcome CopyText(platform::WindowHandle window) {
   const std::int32_t rows = state ? state->rows : kRows;
   // The clipboard's memory: every row with its line end, and the terminating zero.
   std::optional<std::string> memory =
-      platform.AllocateClipboardText(static_cast<std::size_t>((columns + 2) * rows + 2));
+      platform.Clipboard().AllocateText(static_cast<std::size_t>((columns + 2) * rows + 2));
   if (!memory) return CopyOutcome::NoMemory;
   const std::string text = ScreenText(window);
   memory->replace(0, text.size(), text);
   memory->resize(text.size());
-  if (!platform.OpenClipboard(window)) return CopyOutcome::NoClipboard;
-  platform.EmptyClipboard();
-  platform.SetClipboardText(std::move(*memory));
-  platform.CloseClipboard();
+  if (!platform.Clipboard().Open(window)) return CopyOutcome::NoClipboard;
+  platform.Clipboard().Empty();
+  platform.Clipboard().SetText(std::move(*memory));
+  platform.Clipboard().Close();
   return CopyOutcome::Done;
 }
 
@@ -64,13 +64,13 @@ void CopyScreenPicture(platform::WindowHandle window) {
   platform::Platform& platform = platform::ThePlatform();
   const TextScreen* screen = FindTextScreen(window);
   if (screen == nullptr || screen->surface == 0 || screen->state.scaleMode != 0 ||
-      !platform.IsWindow(window)) {
+      !platform.Windows().IsWindow(window)) {
     ShowSystemAlert(AlertTable::B, kAlertSystemFault);
     return;
   }
   const ScreenState& state = screen->state;
   const platform::SurfaceHandle picture =
-      platform.CreateSurface({state.gridWidth, state.gridHeight});
+      platform.Drawing().CreateSurface({state.gridWidth, state.gridHeight});
   if (picture == 0) {
     ShowSystemAlert(AlertTable::B, kAlertNoMemory);
     return;
@@ -78,19 +78,20 @@ void CopyScreenPicture(platform::WindowHandle window) {
   // The whole grid from its first cell, whatever part of it the window shows.
   const platform::Canvas canvas{platform::Canvas::Kind::Surface, picture};
   const platform::Rect whole{0, 0, state.gridWidth, state.gridHeight};
-  platform.FillRect(canvas, whole, kWhite);
-  platform.CopyPixels(canvas, whole, {platform::Canvas::Kind::Surface, screen->surface}, {0, 0});
+  platform.Drawing().FillRect(canvas, whole, kWhite);
+  platform.Drawing().CopyPixels(canvas, whole, {platform::Canvas::Kind::Surface, screen->surface},
+                                {0, 0});
   for (std::int32_t row = 0; row < state.rows; ++row) {
     DrawCellRuns(*screen, canvas, {0, 0}, row, 0, state.columns);
   }
-  if (!platform.OpenClipboard(window)) {
-    platform.DestroySurface(picture);
+  if (!platform.Clipboard().Open(window)) {
+    platform.Drawing().DestroySurface(picture);
     ShowSystemAlert(AlertTable::B, kAlertNoClipboard);
     return;
   }
-  platform.EmptyClipboard();
-  platform.SetClipboardPicture(picture);
-  platform.CloseClipboard();
+  platform.Clipboard().Empty();
+  platform.Clipboard().SetPicture(picture);
+  platform.Clipboard().Close();
 }
 
 std::intptr_t HandleCopy(platform::WindowHandle window) {
@@ -103,8 +104,8 @@ std::intptr_t HandleSysCommand(platform::WindowHandle window, std::uintptr_t com
     case kCopyText: CopyScreenText(window); return 0;
     case kCopyPicture: CopyScreenPicture(window); return 0;
     default:
-      return platform::ThePlatform().DefaultProcedure(window, platform::MessageKind::SysCommand,
-                                                      command, lParam);
+      return platform::ThePlatform().Messages().DefaultProcedure(
+          window, platform::MessageKind::SysCommand, command, lParam);
   }
 }
 

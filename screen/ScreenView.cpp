@@ -18,7 +18,7 @@ struct Axis {
 };
 
 Axis AxisOf(platform::WindowHandle window, ScreenState& state, platform::ScrollBar bar) {
-  const platform::Rect windowRect = platform::ThePlatform().GetWindowRect(window);
+  const platform::Rect windowRect = platform::ThePlatform().Windows().GetWindowRect(window);
   if (bar == platform::ScrollBar::Vertical) {
     return {state.clientRect.Height(),     state.cellSize.height, state.rows,
             state.fullWindowRect.Height(), windowRect.Height(),   state.viewOrigin.row};
@@ -33,13 +33,13 @@ void FitScrollBar(platform::WindowHandle window, ScreenState& state, platform::S
   const std::int32_t largest = axis.LargestOrigin();
   axis.origin = std::min(axis.origin, largest);
   if (axis.fullWindowExtent - axis.windowExtent > axis.cellExtent) {
-    platform.SetScrollRange(window, bar, 0, largest);
+    platform.Frame().SetScrollRange(window, bar, 0, largest);
   } else {
     // Without a scroll bar the view could not be moved back, so it shows the grid from its start.
     axis.origin = 0;
-    platform.SetScrollRange(window, bar, 0, 0);
+    platform.Frame().SetScrollRange(window, bar, 0, 0);
   }
-  platform.SetScrollPos(window, bar, axis.origin);
+  platform.Frame().SetScrollPos(window, bar, axis.origin);
 }
 
 }  // namespace
@@ -50,14 +50,14 @@ std::intptr_t HandleSize(platform::WindowHandle window, platform::SizeKind kind,
   if (state == nullptr || kind == platform::SizeKind::Minimized) return 0;
   state->clientRect = {0, 0, width, height};
   platform::Platform& platform = platform::ThePlatform();
-  const std::uint32_t style = platform.GetStyle(window);
+  const std::uint32_t style = platform.Windows().GetStyle(window);
   if ((style & platform::kStyleVScroll) != 0) {
     FitScrollBar(window, *state, platform::ScrollBar::Vertical);
   }
   if ((style & platform::kStyleHScroll) != 0) {
     FitScrollBar(window, *state, platform::ScrollBar::Horizontal);
   }
-  platform.RedrawWindow(window);
+  platform.Painting().Redraw(window);
   return 0;
 }
 
@@ -82,12 +82,12 @@ std::intptr_t HandleScroll(platform::WindowHandle window, platform::ScrollBar ba
   if (change != 0) {
     const std::int32_t pixels = -change * axis.cellExtent;
     const bool vertical = bar == platform::ScrollBar::Vertical;
-    platform.ScrollPixels(window, platform.GetClientRect(window), vertical ? 0 : pixels,
-                          vertical ? pixels : 0);
+    platform.Drawing().ScrollPixels(window, platform.Windows().GetClientRect(window),
+                                    vertical ? 0 : pixels, vertical ? pixels : 0);
     axis.origin = origin;
   }
-  platform.SetScrollPos(window, bar, origin);
-  if (change != 0) platform.RedrawWindow(window);
+  platform.Frame().SetScrollPos(window, bar, origin);
+  if (change != 0) platform.Painting().Redraw(window);
   return 0;
 }
 

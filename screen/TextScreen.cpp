@@ -13,15 +13,16 @@ namespace {
 // Releases the text screen with the window's record: the drawing surface goes with it.
 void DeleteTextScreen(TextScreen* screen) {
   if (screen->surface != 0 && platform::HasPlatform()) {
-    platform::ThePlatform().DestroySurface(screen->surface);
+    platform::ThePlatform().Drawing().DestroySurface(screen->surface);
   }
   delete screen;
 }
 
 Palette NearestColors(const Palette& palette) {
   Palette nearest;
-  std::transform(palette.begin(), palette.end(), nearest.begin(),
-                 [](platform::Rgb color) { return platform::ThePlatform().NearestColor(color); });
+  std::transform(palette.begin(), palette.end(), nearest.begin(), [](platform::Rgb color) {
+    return platform::ThePlatform().Drawing().NearestColor(color);
+  });
   return nearest;
 }
 
@@ -51,13 +52,13 @@ bool CreateScreenState(platform::WindowHandle window) {
   platform::Platform& platform = platform::ThePlatform();
   screen->window = window;
   ScreenState& state = screen->state;
-  screen->font = platform.SystemFixedFont();
-  const platform::Size dot = platform.TextExtent(screen->font, ".");
+  screen->font = platform.Drawing().SystemFixedFont();
+  const platform::Size dot = platform.Drawing().TextExtent(screen->font, ".");
   state.cellSize = {dot.width, dot.height};
   state.gridWidth = state.columns * state.cellSize.width;
   state.gridHeight = state.rows * state.cellSize.height;
-  const platform::Rect full = platform.AdjustWindowRect({0, 0, state.gridWidth, state.gridHeight},
-                                                        platform.GetStyle(window));
+  const platform::Rect full = platform.Windows().AdjustWindowRect(
+      {0, 0, state.gridWidth, state.gridHeight}, platform.Windows().GetStyle(window));
   state.fullWindowRect = {0, 0, full.Width(), full.Height()};
   state.foregroundPalette = NearestColors(kForegroundPalette);
   state.backgroundPalette = NearestColors(kBackgroundPalette);
@@ -101,11 +102,11 @@ bool CreateDrawingSurface(platform::WindowHandle window) {
   platform::Platform& platform = platform::ThePlatform();
   const ScreenState& state = screen->state;
   const platform::SurfaceHandle surface =
-      platform.CreateSurface({state.gridWidth, state.gridHeight});
+      platform.Drawing().CreateSurface({state.gridWidth, state.gridHeight});
   if (surface == 0) return false;
-  platform.FillRect({platform::Canvas::Kind::Surface, surface},
-                    {0, 0, state.gridWidth, state.gridHeight}, screen->backgroundBrush);
-  if (screen->surface != 0) platform.DestroySurface(screen->surface);
+  platform.Drawing().FillRect({platform::Canvas::Kind::Surface, surface},
+                              {0, 0, state.gridWidth, state.gridHeight}, screen->backgroundBrush);
+  if (screen->surface != 0) platform.Drawing().DestroySurface(screen->surface);
   screen->surface = surface;
   return true;
 }

@@ -48,36 +48,36 @@ bool HeadlessBackend::WaitEvents(const Deadline& deadline) {
   const WindowHandle main = MainWindow();
   if (main == 0) return false;
   userLeft_ = true;
-  platform_->NativeClose(main);
+  platform_->Native().Close(main);
   return true;
 }
 
 bool HeadlessBackend::Deliver(const NativeEvent& event) {
   const WindowHandle window = event.window != 0 ? event.window : MainWindow();
-  if (!platform_->IsWindow(window)) return false;
+  if (!platform_->Windows().IsWindow(window)) return false;
   switch (event.kind) {
     case NativeEvent::Kind::Character:
-      platform_->NativeCharacter(window, static_cast<std::uint8_t>(event.code));
+      platform_->Native().Character(window, static_cast<std::uint8_t>(event.code));
       break;
     case NativeEvent::Kind::Key:
-      platform_->NativeKey(window, static_cast<std::uint16_t>(event.code), event.down,
-                           event.system);
+      platform_->Native().Key(window, static_cast<std::uint16_t>(event.code), event.down,
+                              event.system);
       break;
     case NativeEvent::Kind::Resize:
       ResizeTo(window, {event.point.x, event.point.y}, static_cast<SizeKind>(event.code));
       break;
-    case NativeEvent::Kind::Focus: platform_->NativeFocus(window, event.down); break;
-    case NativeEvent::Kind::Activate: platform_->NativeActivate(window, event.down); break;
-    case NativeEvent::Kind::Close: platform_->NativeClose(window); break;
+    case NativeEvent::Kind::Focus: platform_->Native().Focus(window, event.down); break;
+    case NativeEvent::Kind::Activate: platform_->Native().Activate(window, event.down); break;
+    case NativeEvent::Kind::Close: platform_->Native().Close(window); break;
     case NativeEvent::Kind::Scroll:
-      platform_->NativeScroll(window, event.bar, static_cast<ScrollRequest>(event.code),
-                              event.point.x);
+      platform_->Native().Scroll(window, event.bar, static_cast<ScrollRequest>(event.code),
+                                 event.point.x);
       break;
     case NativeEvent::Kind::Mouse:
-      platform_->NativeMouse(window, static_cast<MessageKind>(event.code), event.point);
+      platform_->Native().Mouse(window, static_cast<MessageKind>(event.code), event.point);
       break;
-    case NativeEvent::Kind::SysCommand: platform_->NativeSysCommand(window, event.code); break;
-    case NativeEvent::Kind::Help: platform_->NativeHelp(window); break;
+    case NativeEvent::Kind::SysCommand: platform_->Native().SysCommand(window, event.code); break;
+    case NativeEvent::Kind::Help: platform_->Native().Help(window); break;
   }
   return true;
 }
@@ -85,7 +85,7 @@ bool HeadlessBackend::Deliver(const NativeEvent& event) {
 // --- Windows -----------------------------------------------------------------------------------
 
 void HeadlessBackend::WindowCreated(WindowHandle window, const CreateParams& params) {
-  const Rect client = platform_->GetClientRect(window);
+  const Rect client = platform_->Windows().GetClientRect(window);
   Window& record = windows_[window];
   record.title = params.title;
   record.pixels = PixelImage({client.Width(), client.Height()});
@@ -109,11 +109,11 @@ void HeadlessBackend::ResizeTo(WindowHandle window, Size client, SizeKind kind) 
   if (found == windows_.end()) return;
   if (kind == SizeKind::Restored) found->second.restored = client;
   found->second.kind = kind;
-  platform_->NativeResize(window, client, kind);
+  platform_->Native().Resize(window, client, kind);
   // The window procedure may have limited the size, or closed the window.
   found = windows_.find(window);
   if (found == windows_.end()) return;
-  const Rect granted = platform_->GetClientRect(window);
+  const Rect granted = platform_->Windows().GetClientRect(window);
   found->second.pixels.Resize({granted.Width(), granted.Height()});
   if (kind == SizeKind::Restored) found->second.restored = found->second.pixels.GetSize();
 }

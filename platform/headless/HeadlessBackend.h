@@ -31,7 +31,14 @@ struct DrawingCounts {
   int Total() const { return drawText + fillRect + copyPixels + scrollPixels; }
 };
 
-class HeadlessBackend : public Backend {
+// One class that is every part of a backend.
+class HeadlessBackend : public Backend,
+                        public EventBackend,
+                        public WindowBackend,
+                        public DrawingBackend,
+                        public CaretBackend,
+                        public ClipboardBackend,
+                        public DialogBackend {
  public:
   // The display's size: a maximised window gets it as its client area.
   static constexpr Size kScreenSize{160, 50};
@@ -53,7 +60,7 @@ class HeadlessBackend : public Backend {
   std::string WindowTitle(WindowHandle window) const;
   bool WindowShown(WindowHandle window) const;
   ScrollBarState ScrollBarOf(WindowHandle window, ScrollBar bar) const;
-  const CaretState& Caret() const { return caret_; }
+  const CaretState& ShownCaret() const { return caret_; }
   const std::optional<std::string>& ClipboardText() const { return clipboardText_; }
   const PixelImage* ClipboardPicture() const {
     return clipboardPicture_ ? &*clipboardPicture_ : nullptr;
@@ -82,6 +89,13 @@ class HeadlessBackend : public Backend {
   void SetStartupShowState(ShowState state) { startupShow_ = state; }
 
   // --- Backend ---------------------------------------------------------------------------------
+  EventBackend& Events() override { return *this; }
+  WindowBackend& Windows() override { return *this; }
+  DrawingBackend& Drawing() override { return *this; }
+  CaretBackend& Caret() override { return *this; }
+  ClipboardBackend& Clipboard() override { return *this; }
+  DialogBackend& Dialogs() override { return *this; }
+
   void PollEvents() override;
   bool WaitEvents(const Deadline& deadline) override;
   Size DefaultClientSize() const override { return {80, 24}; }

@@ -119,7 +119,7 @@ void TerminalDisplay::RunSystemMenu(WindowHandle window) {
     const std::vector<MenuItem>* items;
     int selected;
   };
-  const Menu& menu = platform_->SystemMenu(window);
+  const Menu& menu = platform_->Frame().SystemMenu(window);
   if (menu.items.empty()) return;
   std::vector<Level> levels{{&menu.items, NextSelectable(menu.items, -1, 1)}};
   const std::size_t base = overlays_.size();
@@ -187,7 +187,7 @@ void TerminalDisplay::RunSystemMenu(WindowHandle window) {
   overlays_.resize(base);
   dirty_ = true;
   if (command) {
-    platform_->NativeSysCommand(window, *command);
+    platform_->Native().SysCommand(window, *command);
     ++posted_;
   }
   Flush();

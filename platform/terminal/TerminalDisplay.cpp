@@ -236,7 +236,7 @@ void TerminalDisplay::RequestClose() {
   if (closing_) return;
   closing_ = true;
   if (windows_.empty()) return;
-  platform_->NativeClose(windows_.begin()->first);
+  platform_->Native().Close(windows_.begin()->first);
   ++posted_;
 }
 
@@ -246,8 +246,8 @@ void TerminalDisplay::Deliver(const InputEvent& event) {
       const WindowHandle window = InputWindow();
       if (window == 0) return;
       if (event.code > 0xFF)
-        platform_->NativeCharacter(window, static_cast<std::uint8_t>(event.code >> 8));
-      platform_->NativeCharacter(window, static_cast<std::uint8_t>(event.code & 0xFF));
+        platform_->Native().Character(window, static_cast<std::uint8_t>(event.code >> 8));
+      platform_->Native().Character(window, static_cast<std::uint8_t>(event.code & 0xFF));
       ++posted_;
       return;
     }
@@ -255,7 +255,7 @@ void TerminalDisplay::Deliver(const InputEvent& event) {
     case InputKind::Key: PostKey(InputWindow(), event); return;
     case InputKind::Wheel:
       if (const WindowHandle window = Displayed()) {
-        platform_->NativeScroll(window, event.bar, static_cast<ScrollRequest>(event.code), 0);
+        platform_->Native().Scroll(window, event.bar, static_cast<ScrollRequest>(event.code), 0);
         ++posted_;
       }
       return;
@@ -275,7 +275,7 @@ void TerminalDisplay::PostButton(const InputEvent& event) {
     const bool second = lastPress_ && lastPress_->window == window &&
                         lastPress_->button == event.code && lastPress_->cell == event.Cell() &&
                         now - lastPress_->time <= kDoubleClickTime &&
-                        (platform_->GetClassStyle(window) & kClassDoubleClicks) != 0;
+                        (platform_->Windows().GetClassStyle(window) & kClassDoubleClicks) != 0;
     if (second) {
       // A third press starts over with a plain press.
       lastPress_.reset();
@@ -286,7 +286,7 @@ void TerminalDisplay::PostButton(const InputEvent& event) {
     }
   }
   // A cell of the terminal is a pixel of the client area.
-  platform_->NativeMouse(window, kind, event.Cell());
+  platform_->Native().Mouse(window, kind, event.Cell());
   ++posted_;
 }
 
@@ -297,15 +297,15 @@ void TerminalDisplay::PostKey(WindowHandle window, const InputEvent& event) {
   const bool alt = (event.modifiers & kModifierAlt) != 0;
   // Keys pressed with Alt, and F10, are system keys.
   const bool system = alt || event.code == kKeyF10;
-  if (shift) platform_->NativeKey(window, kKeyShift, true, false);
-  if (control) platform_->NativeKey(window, kKeyControl, true, false);
-  if (alt) platform_->NativeKey(window, kKeyMenu, true, true);
-  platform_->NativeKey(window, event.code, true, system);
-  if (event.code == kKeyEscape && !alt) platform_->NativeCharacter(window, 27);
-  platform_->NativeKey(window, event.code, false, system);
-  if (alt) platform_->NativeKey(window, kKeyMenu, false, false);
-  if (control) platform_->NativeKey(window, kKeyControl, false, false);
-  if (shift) platform_->NativeKey(window, kKeyShift, false, false);
+  if (shift) platform_->Native().Key(window, kKeyShift, true, false);
+  if (control) platform_->Native().Key(window, kKeyControl, true, false);
+  if (alt) platform_->Native().Key(window, kKeyMenu, true, true);
+  platform_->Native().Key(window, event.code, true, system);
+  if (event.code == kKeyEscape && !alt) platform_->Native().Character(window, 27);
+  platform_->Native().Key(window, event.code, false, system);
+  if (alt) platform_->Native().Key(window, kKeyMenu, false, false);
+  if (control) platform_->Native().Key(window, kKeyControl, false, false);
+  if (shift) platform_->Native().Key(window, kKeyShift, false, false);
   ++posted_;
 }
 
@@ -318,7 +318,7 @@ WindowHandle TerminalDisplay::Displayed() const {
 }
 
 WindowHandle TerminalDisplay::InputWindow() const {
-  const WindowHandle focus = platform_->GetFocus();
+  const WindowHandle focus = platform_->Windows().GetFocus();
   return focus != 0 ? focus : Displayed();
 }
 
@@ -374,7 +374,7 @@ void TerminalDisplay::ShowWindow(WindowHandle window, ShowState state) {
 
 void TerminalDisplay::ReportSize(WindowHandle window, SizeKind kind) {
   windows_[window].reported = kind;
-  platform_->NativeResize(window, kind == SizeKind::Minimized ? Size{} : screen_, kind);
+  platform_->Native().Resize(window, kind == SizeKind::Minimized ? Size{} : screen_, kind);
   ++posted_;
 }
 

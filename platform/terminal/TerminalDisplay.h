@@ -33,13 +33,26 @@ struct TerminalTraits {
 
 TerminalTraits DetectTerminalTraits();
 
-class TerminalDisplay final : public Backend {
+class TerminalDisplay final : public Backend,
+                              public EventBackend,
+                              public WindowBackend,
+                              public DrawingBackend,
+                              public CaretBackend,
+                              public ClipboardBackend,
+                              public DialogBackend {
  public:
   TerminalDisplay(std::unique_ptr<TerminalSession> session, TerminalTraits traits);
   ~TerminalDisplay() override;
 
   // Whether the terminal was taken; a display that could not take it is not used.
   bool Entered() const { return entered_; }
+
+  EventBackend& Events() override { return *this; }
+  WindowBackend& Windows() override { return *this; }
+  DrawingBackend& Drawing() override { return *this; }
+  CaretBackend& Caret() override { return *this; }
+  ClipboardBackend& Clipboard() override { return *this; }
+  DialogBackend& Dialogs() override { return *this; }
 
   void PollEvents() override;
   bool WaitEvents(const Deadline& deadline) override;

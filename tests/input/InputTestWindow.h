@@ -49,8 +49,8 @@ class InputTestWindow : public ProcessTest {
 
   void Pump() {
     platform::Message message;
-    while (platform::ThePlatform().PeekMessage(message, true)) {
-      platform::ThePlatform().DispatchMessage(message);
+    while (platform::ThePlatform().Messages().Peek(message, true)) {
+      platform::ThePlatform().Messages().Dispatch(message);
     }
   }
 
@@ -67,7 +67,7 @@ class InputTestWindow : public ProcessTest {
   }
   // A visible 2-pixel bar, one cell high, at the cell.
   void ExpectCaretAt(GridCell cell) const {
-    const platform::CaretState& caret = backend_->Caret();
+    const platform::CaretState& caret = backend_->ShownCaret();
     EXPECT_EQ(caret.owner, window_);
     EXPECT_TRUE(caret.visible);
     EXPECT_EQ(caret.size, (platform::Size{2, FindScreenState(window_)->cellSize.height}));

@@ -160,12 +160,12 @@ TEST_F(KeyBufferTest, PollWithoutMainWindowRaises1000) {
   SetMainWindow(0);
   EXPECT_EQ(RaisedCode([] { PollKey(0); }), 1000);
   SetMainWindow(window_);
-  platform::ThePlatform().DestroyWindow(window_);
+  platform::ThePlatform().Windows().Destroy(window_);
   EXPECT_EQ(RaisedCode([] { PollKey(0); }), 1000);
 }
 
 TEST_F(KeyBufferTest, TakeOnAVanishedWindowEndsTheProgram) {
-  platform::ThePlatform().DestroyWindow(window_);
+  platform::ThePlatform().Windows().Destroy(window_);
   EXPECT_THROW(TakeKey(window_), ProgramEnd);
 }
 
@@ -198,11 +198,11 @@ TEST_F(KeyBufferTest, WaitTakesKeysAsTheyAreTyped) {
 TEST_F(KeyBufferTest, WaitEndsWhenTheWindowCloses) {
   Script().Add(NativeEvent::Close());
   EXPECT_EQ(WaitKey(window_), std::nullopt);
-  EXPECT_FALSE(platform::ThePlatform().IsWindow(window_));
+  EXPECT_FALSE(platform::ThePlatform().Windows().IsWindow(window_));
 }
 
 TEST_F(KeyBufferTest, WaitEndsAtTheQuitMessage) {
-  platform::ThePlatform().PostQuitMessage(0);
+  platform::ThePlatform().Messages().PostQuit(0);
   Script().Type("a");
   EXPECT_EQ(WaitKey(window_), std::nullopt);
   EXPECT_EQ(WaitKey(window_), std::optional<std::uint8_t>('a'));

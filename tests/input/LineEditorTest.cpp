@@ -56,7 +56,7 @@ TEST_F(LineEditorTest, TypedTextIsEchoedAndEnterEndsTheLine) {
   EXPECT_TRUE(result_.finished);
   EXPECT_EQ(line_[4], 0);
   EXPECT_EQ(Cursor(), (GridCell{0, 4}));
-  EXPECT_FALSE(backend_->Caret().visible);
+  EXPECT_FALSE(backend_->ShownCaret().visible);
 }
 
 TEST_F(LineEditorTest, LimitIs255Bytes) {
@@ -231,13 +231,15 @@ TEST_F(LineEditorTest, LineScrollsTheGridAndStaysEditable) {
 TEST_F(LineEditorTest, CaretLeavesAndComesBackWithTheFocus) {
   Script().Type("abc");
   ExpectCursor({3, 0});
-  Script().Add(NativeEvent::Focus(false)).Then([this] { EXPECT_EQ(backend_->Caret().owner, 0u); });
+  Script().Add(NativeEvent::Focus(false)).Then([this] {
+    EXPECT_EQ(backend_->ShownCaret().owner, 0u);
+  });
   Script().Add(NativeEvent::Focus(true));
   ExpectCursor({3, 0});
   Script().Type("\r");
   EXPECT_EQ(Read(), "abc");
-  EXPECT_FALSE(backend_->Caret().visible);
-  EXPECT_EQ(backend_->Caret().owner, window_);
+  EXPECT_FALSE(backend_->ShownCaret().visible);
+  EXPECT_EQ(backend_->ShownCaret().owner, window_);
 }
 
 TEST_F(LineEditorTest, ConversionWindowIsPlacedBeforeTheCaretShows) {

@@ -38,7 +38,7 @@ TEST_F(LineInputTest, NameIsEchoedBehindThePrompt) {
   Input(kManPrompt);
   EXPECT_EQ(name_.View(), kTaro);
   EXPECT_EQ(Cursor(), (GridCell{0, 1}));
-  EXPECT_FALSE(backend_->Caret().visible);
+  EXPECT_FALSE(backend_->ShownCaret().visible);
 }
 
 TEST_F(LineInputTest, EmptyLineGivesTheEmptyText) {
@@ -113,7 +113,7 @@ TEST_F(LineInputTest, ClosingTheWindowEndsTheProgramQuietly) {
 }
 
 TEST_F(LineInputTest, QuitMessageEndsTheProgramQuietly) {
-  platform::ThePlatform().PostQuitMessage(0);
+  platform::ThePlatform().Messages().PostQuit(0);
   EXPECT_THROW(LineInput(0, TextString(kManPrompt), kPromptText, {&name_}), ProgramEnd);
   EXPECT_EQ(TheErrorState().code, 0);
 }
@@ -127,7 +127,7 @@ TEST_F(LineInputTest, TargetErrorsComeBeforeAnythingIsShown) {
   EXPECT_EQ(RaisedCode([this] { LineInput(0, TextString("p"), kPromptText, {&name_}); }), 1006);
   ReleaseTextScreen(window_);
   EXPECT_EQ(RaisedCode([this] { LineInput(0, TextString("p"), kPromptText, {&name_}); }), 1002);
-  platform::ThePlatform().DestroyWindow(window_);
+  platform::ThePlatform().Windows().Destroy(window_);
   EXPECT_EQ(RaisedCode([this] { LineInput(0, TextString("p"), kPromptText, {&name_}); }), 1000);
 }
 
@@ -135,8 +135,9 @@ TEST_F(LineInputTest, ScrolledGridIsRepaintedFirst) {
   // A mark drawn into the window beside the model stays until the window is painted again.
   const auto mark = [this] {
     platform::Platform& platform = platform::ThePlatform();
-    platform.DrawText(platform.GetWindowCanvas(window_), FindTextScreen(window_)->font, {79, 23},
-                      "Z", {255, 255, 255}, {}, true);
+    platform.Drawing().DrawText(platform.Painting().GetWindowCanvas(window_),
+                                FindTextScreen(window_)->font, {79, 23}, "Z", {255, 255, 255}, {},
+                                true);
   };
   const auto marked = [this] { return backend_->WindowPixels(window_)->At(79, 23).byte == 'Z'; };
   mark();

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Platform.h"
+#include "platform/ExecutablePath.h"
 #include "tests/support/TemporaryConfigHome.h"
 
 namespace tavorix::platform {

@@ -15,7 +15,7 @@ std::vector<Message> seen;
 std::intptr_t RecordingProcedure(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
                                  std::intptr_t lParam) {
   seen.push_back({window, kind, wParam, lParam});
-  return ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
+  return ThePlatform().Messages().DefaultProcedure(window, kind, wParam, lParam);
 }
 
 class HeadlessBackendTest : public ProcessTest {
@@ -26,21 +26,21 @@ class HeadlessBackendTest : public ProcessTest {
     auto backend = std::make_unique<HeadlessBackend>();
     display = backend.get();
     InstallPlatform(std::make_unique<Platform>(std::move(backend)));
-    ThePlatform().RegisterClass({"TEST", 0, RecordingProcedure, Rgb{}});
-    window = ThePlatform().CreateWindow("TEST", {});
+    ThePlatform().Windows().RegisterClass({"TEST", 0, RecordingProcedure, Rgb{}});
+    window = ThePlatform().Windows().Create("TEST", {});
   }
 
   // Takes the next message, waiting as the program would; its kind, or Quit.
   MessageKind Next() {
     Message m;
-    if (!ThePlatform().GetMessage(m)) return MessageKind::Quit;
-    ThePlatform().DispatchMessage(m);
+    if (!ThePlatform().Messages().Get(m)) return MessageKind::Quit;
+    ThePlatform().Messages().Dispatch(m);
     return m.kind;
   }
   const Pixel& At(std::int32_t x, std::int32_t y) {
     return display->WindowPixels(window)->At(x, y);
   }
-  Canvas WindowCanvas() { return ThePlatform().GetWindowCanvas(window); }
+  Canvas WindowCanvas() { return ThePlatform().Painting().GetWindowCanvas(window); }
 
   HeadlessBackend* display = nullptr;
   WindowHandle window = 0;
@@ -50,7 +50,7 @@ TEST_F(HeadlessBackendTest, ScriptReleasesOneEventPerWaitThenTheUserLeaves) {
   display->Script()->Type("ab").Add(
       NativeEvent::Scroll(ScrollBar::Vertical, ScrollRequest::ThumbPosition, 5));
   Message m;
-  EXPECT_FALSE(ThePlatform().PeekMessage(m, false));  // nothing arrives while nobody waits
+  EXPECT_FALSE(ThePlatform().Messages().Peek(m, false));  // nothing arrives while nobody waits
   EXPECT_EQ(Next(), MessageKind::Character);
   EXPECT_EQ(display->Script()->Remaining(), 2u);
   EXPECT_EQ(Next(), MessageKind::Character);
@@ -58,41 +58,44 @@ TEST_F(HeadlessBackendTest, ScriptReleasesOneEventPerWaitThenTheUserLeaves) {
   EXPECT_EQ(LowWord(seen.back().wParam), static_cast<std::uint16_t>(ScrollRequest::ThumbPosition));
   EXPECT_EQ(HighWord(seen.back().wParam), 5);
 
-  EXPECT_FALSE(ThePlatform().WaitMessage(100));  // a timed wait times out
-  EXPECT_EQ(Next(), MessageKind::Close);         // a wait without limit: the user closes
-  EXPECT_FALSE(ThePlatform().IsWindow(window));
+  EXPECT_FALSE(ThePlatform().Messages().Wait(100));  // a timed wait times out
+  EXPECT_EQ(Next(), MessageKind::Close);             // a wait without limit: the user closes
+  EXPECT_FALSE(ThePlatform().Windows().IsWindow(window));
   EXPECT_EQ(Next(), MessageKind::Quit);  // and nothing ever comes again
 }
 
 TEST_F(HeadlessBackendTest, PolledEventsArriveWithoutAWaitAndInjectedOnesAtOnce) {
   display->Script()->Type("k", ScriptedEvents::Release::OnPoll).Type("w");
   Message m;
-  ASSERT_TRUE(ThePlatform().PeekMessage(m, true));
+  ASSERT_TRUE(ThePlatform().Messages().Peek(m, true));
   EXPECT_EQ(m.wParam, 'k');
-  EXPECT_FALSE(ThePlatform().PeekMessage(m, true));  // "w" waits for a wait
+  EXPECT_FALSE(ThePlatform().Messages().Peek(m, true));  // "w" waits for a wait
   display->Inject(NativeEvent::Char('i'));
-  ASSERT_TRUE(ThePlatform().PeekMessage(m, true));
+  ASSERT_TRUE(ThePlatform().Messages().Peek(m, true));
   EXPECT_EQ(m.wParam, 'i');
   EXPECT_EQ(display->Script()->Remaining(), 1u);
 }
 
 TEST_F(HeadlessBackendTest, TextRunsKeepTheirBytesAndColoursPerPixel) {
   const Rgb white{255, 255, 255}, red{255, 0, 0}, black{0, 0, 0}, blue{0, 0, 255};
-  ThePlatform().FillRect(WindowCanvas(), {0, 0, 10, 2}, blue);
-  const FontHandle font = ThePlatform().SystemFixedFont();
-  EXPECT_EQ(ThePlatform().DrawText(WindowCanvas(), font, {1, 0}, "AB", white, red, false), 2);
+  ThePlatform().Drawing().FillRect(WindowCanvas(), {0, 0, 10, 2}, blue);
+  const FontHandle font = ThePlatform().Drawing().SystemFixedFont();
+  EXPECT_EQ(ThePlatform().Drawing().DrawText(WindowCanvas(), font, {1, 0}, "AB", white, red, false),
+            2);
   EXPECT_EQ(At(1, 0), (Pixel{'A', white, blue}));  // transparent: the fill stays
-  ThePlatform().DrawText(WindowCanvas(), font, {1, 0}, " C", black, red, true);
+  ThePlatform().Drawing().DrawText(WindowCanvas(), font, {1, 0}, " C", black, red, true);
   EXPECT_EQ(At(1, 0), (Pixel{' ', black, red}));  // opaque: the cell is filled
   EXPECT_EQ(At(2, 0), (Pixel{'C', black, red}));
-  ThePlatform().DrawText(WindowCanvas(), font, {2, 0}, " ", white, blue, false);
+  ThePlatform().Drawing().DrawText(WindowCanvas(), font, {2, 0}, " ", white, blue, false);
   EXPECT_EQ(At(2, 0).byte, 'C');  // a transparent blank leaves no ink
-  ThePlatform().DrawText(WindowCanvas(), font, {78, 1}, "XYZ", white, red, true);  // clipped
+  ThePlatform().Drawing().DrawText(WindowCanvas(), font, {78, 1}, "XYZ", white, red,
+                                   true);  // clipped
   EXPECT_EQ(display->WindowPixels(window)->RowBytes(1).substr(78), "XY");
 
   const FontHandle wide = display->CreateFont({2, 2});
-  EXPECT_EQ(ThePlatform().TextExtent(wide, "abc"), (Size{6, 2}));
-  EXPECT_EQ(ThePlatform().DrawText(WindowCanvas(), wide, {0, 5}, "Q", white, red, true), 2);
+  EXPECT_EQ(ThePlatform().Drawing().TextExtent(wide, "abc"), (Size{6, 2}));
+  EXPECT_EQ(ThePlatform().Drawing().DrawText(WindowCanvas(), wide, {0, 5}, "Q", white, red, true),
+            2);
   EXPECT_EQ(At(1, 6), (Pixel{'Q', white, red}));
   EXPECT_EQ(display->Counts().drawText, 5);
   EXPECT_EQ(display->Counts().fillRect, 1);
@@ -100,26 +103,27 @@ TEST_F(HeadlessBackendTest, TextRunsKeepTheirBytesAndColoursPerPixel) {
 
 TEST_F(HeadlessBackendTest, CopiesAndScrollsMovePixelsWithinTheirArea) {
   Platform& platform = ThePlatform();
-  const SurfaceHandle surface = platform.CreateSurface({4, 3});
+  const SurfaceHandle surface = platform.Drawing().CreateSurface({4, 3});
   const Canvas surfaceCanvas{Canvas::Kind::Surface, surface};
-  platform.FillRect(surfaceCanvas, {0, 0, 4, 3}, Rgb{1, 1, 1});
-  platform.DrawText(surfaceCanvas, platform.SystemFixedFont(), {0, 2}, "wxyz", Rgb{}, Rgb{}, false);
-  platform.CopyPixels(WindowCanvas(), {10, 10, 14, 13}, surfaceCanvas, {0, 0});
+  platform.Drawing().FillRect(surfaceCanvas, {0, 0, 4, 3}, Rgb{1, 1, 1});
+  platform.Drawing().DrawText(surfaceCanvas, platform.Drawing().SystemFixedFont(), {0, 2}, "wxyz",
+                              Rgb{}, Rgb{}, false);
+  platform.Drawing().CopyPixels(WindowCanvas(), {10, 10, 14, 13}, surfaceCanvas, {0, 0});
   EXPECT_EQ(display->WindowPixels(window)->RowBytes(12).substr(10, 4), "wxyz");
   EXPECT_EQ(At(10, 10), (Pixel{' ', Rgb{1, 1, 1}, Rgb{1, 1, 1}}));
 
   // Overlapping copy within one image, one pixel to the right.
-  platform.CopyPixels(WindowCanvas(), {11, 12, 15, 13}, WindowCanvas(), {10, 12});
+  platform.Drawing().CopyPixels(WindowCanvas(), {11, 12, 15, 13}, WindowCanvas(), {10, 12});
   EXPECT_EQ(display->WindowPixels(window)->RowBytes(12).substr(10, 5), "wwxyz");
 
   // Up by one row inside rows 10..12: row 12 moves to 11, row 12 keeps its old pixels.
-  platform.ScrollPixels(window, {0, 10, 80, 13}, 0, -1);
+  platform.Drawing().ScrollPixels(window, {0, 10, 80, 13}, 0, -1);
   EXPECT_EQ(display->WindowPixels(window)->RowBytes(11).substr(10, 5), "wwxyz");
   EXPECT_EQ(display->WindowPixels(window)->RowBytes(12).substr(10, 5), "wwxyz");
   EXPECT_EQ(At(10, 9).byte, 0);  // above the area nothing moved in
 
   display->SetSurfacesFail(true);
-  EXPECT_EQ(platform.CreateSurface({4, 3}), 0u);
+  EXPECT_EQ(platform.Drawing().CreateSurface({4, 3}), 0u);
   EXPECT_EQ(display->Counts().copyPixels, 2);
   EXPECT_EQ(display->Counts().scrollPixels, 1);
 }

@@ -24,7 +24,7 @@ class HelpViewerTest : public ProcessTest {
 };
 
 TEST_F(HelpViewerTest, ShowsTheTopicOfTheHelpFile) {
-  ASSERT_TRUE(ThePlatform().ShowHelp(0, kHelpFile, 100002));
+  ASSERT_TRUE(ThePlatform().Dialogs().ShowHelp(0, kHelpFile, 100002));
   ASSERT_EQ(display->HelpTopics().size(), 1u);
   const HelpTopic& topic = display->HelpTopics()[0];
   EXPECT_EQ(topic.file, kHelpFile);
@@ -32,17 +32,17 @@ TEST_F(HelpViewerTest, ShowsTheTopicOfTheHelpFile) {
   EXPECT_FALSE(topic.title.empty());
   EXPECT_FALSE(topic.text.empty());
 
-  ThePlatform().CloseHelp(0, kHelpFile);
+  ThePlatform().Dialogs().CloseHelp(0, kHelpFile);
   EXPECT_EQ(display->ClosedHelpFiles(), std::vector<std::string>{kHelpFile});
 }
 
 TEST_F(HelpViewerTest, MissingFileOrTopicOrViewerShowsNothing) {
-  EXPECT_FALSE(ThePlatform().ShowHelp(0, TAVORIX4_BUILD_DIR "/NO-SUCH.HLP", 5));
-  EXPECT_FALSE(ThePlatform().ShowHelp(0, TAVORIX4_BUILD_DIR, 5));
-  EXPECT_FALSE(ThePlatform().ShowHelp(0, kHelpFile, 4));
-  EXPECT_FALSE(ThePlatform().ShowHelp(0, TAVORIX4_BUILD_DIR "/Q7R2ERR4.DLL", 5));
+  EXPECT_FALSE(ThePlatform().Dialogs().ShowHelp(0, TAVORIX4_BUILD_DIR "/NO-SUCH.HLP", 5));
+  EXPECT_FALSE(ThePlatform().Dialogs().ShowHelp(0, TAVORIX4_BUILD_DIR, 5));
+  EXPECT_FALSE(ThePlatform().Dialogs().ShowHelp(0, kHelpFile, 4));
+  EXPECT_FALSE(ThePlatform().Dialogs().ShowHelp(0, TAVORIX4_BUILD_DIR "/Q7R2ERR4.DLL", 5));
   display->SetHelpAvailable(false);
-  EXPECT_FALSE(ThePlatform().ShowHelp(0, kHelpFile, 5));
+  EXPECT_FALSE(ThePlatform().Dialogs().ShowHelp(0, kHelpFile, 5));
   EXPECT_TRUE(display->HelpTopics().empty());
 }
 

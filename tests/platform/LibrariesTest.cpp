@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Platform.h"
+#include "platform/Libraries.h"
 
 namespace tavorix::platform {
 namespace {

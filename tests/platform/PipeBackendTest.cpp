@@ -122,7 +122,7 @@ TEST_F(StdinEventsTest, ATimedWaitOnAnOpenPipeTimesOutNoEarlierThanItsDeadline) 
 
 std::intptr_t Procedure(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
                         std::intptr_t lParam) {
-  return ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
+  return ThePlatform().Messages().DefaultProcedure(window, kind, wParam, lParam);
 }
 
 class PipeBackendTest : public ProcessTest {};
@@ -134,21 +134,21 @@ TEST_F(PipeBackendTest, KeepsScrolledRowsAndTheLastGridAsText) {
   PipeBackend* backend = owned.get();
   InstallPlatform(std::make_unique<Platform>(std::move(owned)));
   Platform& platform = ThePlatform();
-  platform.RegisterClass({"PIPE", 0, Procedure, Rgb{}});
-  const WindowHandle window = platform.CreateWindow("PIPE", {});
-  platform.MoveWindow(window, {0, 0, 10, 4}, false);
-  const Canvas canvas = platform.GetWindowCanvas(window);
-  const FontHandle font = platform.SystemFixedFont();
-  platform.DrawText(canvas, font, {0, 0}, "top  ", {}, {}, true);
-  platform.DrawText(canvas, font, {2, 1}, "\x82\xA0x", {}, {}, false);
-  platform.ScrollPixels(window, {0, 0, 10, 4}, 0, -1);  // "top" leaves the window
-  platform.DrawText(canvas, font, {0, 3}, "end", {}, {}, false);
-  platform.ScrollPixels(window, {0, 0, 10, 4}, 0, -1);
-  platform.FillRect(canvas, {0, 3, 10, 4}, {});  // a blank last row
-  platform.DestroyWindow(window);
+  platform.Windows().RegisterClass({"PIPE", 0, Procedure, Rgb{}});
+  const WindowHandle window = platform.Windows().Create("PIPE", {});
+  platform.Windows().Move(window, {0, 0, 10, 4}, false);
+  const Canvas canvas = platform.Painting().GetWindowCanvas(window);
+  const FontHandle font = platform.Drawing().SystemFixedFont();
+  platform.Drawing().DrawText(canvas, font, {0, 0}, "top  ", {}, {}, true);
+  platform.Drawing().DrawText(canvas, font, {2, 1}, "\x82\xA0x", {}, {}, false);
+  platform.Drawing().ScrollPixels(window, {0, 0, 10, 4}, 0, -1);  // "top" leaves the window
+  platform.Drawing().DrawText(canvas, font, {0, 3}, "end", {}, {}, false);
+  platform.Drawing().ScrollPixels(window, {0, 0, 10, 4}, 0, -1);
+  platform.Drawing().FillRect(canvas, {0, 3, 10, 4}, {});  // a blank last row
+  platform.Windows().Destroy(window);
   EXPECT_EQ(backend->Transcript(), "top\n  \x82\xA0x\n\n\nend\n");
 
-  platform.MessageBox({0, "Tavorix4.EXE", "\r\n\x83\x81\x83\x82", MessageIcon::Stop});
+  platform.Dialogs().MessageBox({0, "Tavorix4.EXE", "\r\n\x83\x81\x83\x82", MessageIcon::Stop});
   std::rewind(errors);
   char line[64] = {};
   ASSERT_NE(std::fgets(line, sizeof line, errors), nullptr);

@@ -28,7 +28,9 @@ std::intptr_t TestProcedure(WindowHandle window, MessageKind kind, std::uintptr_
   Platform& platform = ThePlatform();
   switch (kind) {
     case MessageKind::Create: return log.refuseCreate ? -1 : 0;
-    case MessageKind::EraseBackground: log.eraseArea = platform.GetUpdateRect(window); break;
+    case MessageKind::EraseBackground:
+      log.eraseArea = platform.Painting().GetUpdateRect(window);
+      break;
     case MessageKind::Paint:
       if (log.paintWithoutBeginPaint) return 0;
       break;
@@ -37,7 +39,7 @@ std::intptr_t TestProcedure(WindowHandle window, MessageKind kind, std::uintptr_
       return 0;
     default: break;
   }
-  return platform.DefaultProcedure(window, kind, wParam, lParam);
+  return platform.Messages().DefaultProcedure(window, kind, wParam, lParam);
 }
 
 std::vector<MessageKind> Kinds() {
@@ -54,13 +56,13 @@ class PlatformTest : public ProcessTest {
     auto backend = std::make_unique<HeadlessBackend>();
     display = backend.get();
     InstallPlatform(std::make_unique<Platform>(std::move(backend)));
-    ASSERT_TRUE(platform().RegisterClass({"TEST", 0, TestProcedure, Rgb{0, 0, 255}}));
+    ASSERT_TRUE(platform().Windows().RegisterClass({"TEST", 0, TestProcedure, Rgb{0, 0, 255}}));
   }
 
   Platform& platform() { return ThePlatform(); }
   WindowHandle Open(bool show = true) {
-    const WindowHandle window = platform().CreateWindow("TEST", {"title", 0, nullptr});
-    if (show) platform().ShowWindow(window, ShowState::Normal);
+    const WindowHandle window = platform().Windows().Create("TEST", {"title", 0, nullptr});
+    if (show) platform().Windows().Show(window, ShowState::Normal);
     Drain();
     log.messages.clear();
     return window;
@@ -68,8 +70,8 @@ class PlatformTest : public ProcessTest {
   // Takes and dispatches everything that is there without waiting.
   void Drain() {
     Message m;
-    while (platform().PeekMessage(m, true) && m.kind != MessageKind::Quit) {
-      platform().DispatchMessage(m);
+    while (platform().Messages().Peek(m, true) && m.kind != MessageKind::Quit) {
+      platform().Messages().Dispatch(m);
     }
   }
 
@@ -78,56 +80,57 @@ class PlatformTest : public ProcessTest {
 
 TEST_F(PlatformTest, PostedMessagesComeBeforeQuitAndQuitBeforePaint) {
   const WindowHandle window = Open();
-  platform().InvalidateRect(window, nullptr, false);
-  platform().PostQuitMessage(7);
-  platform().PostMessage({window, MessageKind::Character, 'a', 0});
+  platform().Painting().Invalidate(window, nullptr, false);
+  platform().Messages().PostQuit(7);
+  platform().Messages().Post({window, MessageKind::Character, 'a', 0});
 
   Message m;
-  ASSERT_TRUE(platform().PeekMessage(m, false));
+  ASSERT_TRUE(platform().Messages().Peek(m, false));
   EXPECT_EQ(m.kind, MessageKind::Character);  // looking does not take it
-  ASSERT_TRUE(platform().GetMessage(m));
+  ASSERT_TRUE(platform().Messages().Get(m));
   EXPECT_EQ(m.kind, MessageKind::Character);
-  EXPECT_FALSE(platform().GetMessage(m));
+  EXPECT_FALSE(platform().Messages().Get(m));
   EXPECT_EQ(m.kind, MessageKind::Quit);
   EXPECT_EQ(m.wParam, 7u);
-  ASSERT_TRUE(platform().PeekMessage(m, true));  // the quit was taken once, the paint remains
+  ASSERT_TRUE(platform().Messages().Peek(m, true));  // the quit was taken once, the paint remains
   EXPECT_EQ(m.kind, MessageKind::Paint);
   EXPECT_EQ(m.window, window);
 }
 
 TEST_F(PlatformTest, PaintComesOnlyForVisibleWindowsAndNeverSpins) {
   const WindowHandle hidden = Open(false);
-  platform().InvalidateRect(hidden, nullptr, true);
+  platform().Painting().Invalidate(hidden, nullptr, true);
   Message m;
-  EXPECT_FALSE(platform().PeekMessage(m, false));
+  EXPECT_FALSE(platform().Messages().Peek(m, false));
 
   const WindowHandle shown = Open();
   log.paintWithoutBeginPaint = true;
-  platform().InvalidateRect(shown, nullptr, false);
-  ASSERT_TRUE(platform().PeekMessage(m, true));
+  platform().Painting().Invalidate(shown, nullptr, false);
+  ASSERT_TRUE(platform().Messages().Peek(m, true));
   EXPECT_EQ(m.kind, MessageKind::Paint);
   EXPECT_EQ(m.window, shown);
-  platform().DispatchMessage(m);
-  EXPECT_FALSE(platform().PeekMessage(m, false));  // validated although never begun
+  platform().Messages().Dispatch(m);
+  EXPECT_FALSE(platform().Messages().Peek(m, false));  // validated although never begun
 
-  platform().ShowWindow(shown, ShowState::Minimized);
+  platform().Windows().Show(shown, ShowState::Minimized);
   Drain();
-  platform().InvalidateRect(shown, nullptr, false);
-  EXPECT_FALSE(platform().PeekMessage(m, false) && m.kind == MessageKind::Paint);
+  platform().Painting().Invalidate(shown, nullptr, false);
+  EXPECT_FALSE(platform().Messages().Peek(m, false) && m.kind == MessageKind::Paint);
 }
 
 TEST_F(PlatformTest, BeginPaintErasesTheUpdateAreaWithTheClassBackgroundFirst) {
   const WindowHandle window = Open();
-  platform().FillRect(platform().GetWindowCanvas(window), {0, 0, 80, 24}, Rgb{});
+  platform().Drawing().FillRect(platform().Painting().GetWindowCanvas(window), {0, 0, 80, 24},
+                                Rgb{});
   const Rect area{2, 1, 6, 3};
-  platform().InvalidateRect(window, &area, true);
+  platform().Painting().Invalidate(window, &area, true);
   const Rect outside{200, 200, 300, 300};
-  platform().InvalidateRect(window, &outside, false);  // clipped away
-  platform().UpdateWindow(window);
+  platform().Painting().Invalidate(window, &outside, false);  // clipped away
+  platform().Painting().Update(window);
 
   EXPECT_EQ(Kinds(), (std::vector{MessageKind::Paint, MessageKind::EraseBackground}));
   EXPECT_EQ(log.eraseArea, area);
-  EXPECT_EQ(platform().GetUpdateRect(window), Rect{});
+  EXPECT_EQ(platform().Painting().GetUpdateRect(window), Rect{});
   const PixelImage& pixels = *display->WindowPixels(window);
   EXPECT_EQ(pixels.At(2, 1).fill, (Rgb{0, 0, 255}));
   EXPECT_EQ(pixels.At(5, 2).fill, (Rgb{0, 0, 255}));
@@ -136,13 +139,13 @@ TEST_F(PlatformTest, BeginPaintErasesTheUpdateAreaWithTheClassBackgroundFirst) {
 
 TEST_F(PlatformTest, DefaultProcessingClosesActivatesAndHandsOutTheFocus) {
   const WindowHandle first = Open();
-  EXPECT_EQ(platform().GetFocus(), first);  // showing activated it
+  EXPECT_EQ(platform().Windows().GetFocus(), first);  // showing activated it
   const WindowHandle second = Open();
-  EXPECT_EQ(platform().GetActiveWindow(), second);
-  EXPECT_EQ(platform().GetFocus(), second);
+  EXPECT_EQ(platform().Windows().GetActive(), second);
+  EXPECT_EQ(platform().Windows().GetFocus(), second);
 
   log.messages.clear();
-  platform().NativeActivate(first, true);
+  platform().Native().Activate(first, true);
   Drain();
   ASSERT_EQ(log.messages.size(), 3u);
   EXPECT_EQ(log.messages[0].kind, MessageKind::Activate);
@@ -152,20 +155,20 @@ TEST_F(PlatformTest, DefaultProcessingClosesActivatesAndHandsOutTheFocus) {
   EXPECT_EQ(log.messages[2].kind, MessageKind::SetFocus);
 
   log.messages.clear();
-  platform().NativeSysCommand(first, kSysCommandClose);
+  platform().Native().SysCommand(first, kSysCommandClose);
   Drain();
   EXPECT_EQ(Kinds(), (std::vector{MessageKind::SysCommand, MessageKind::Close,
                                   MessageKind::KillFocus, MessageKind::Destroy}));
-  EXPECT_FALSE(platform().IsWindow(first));
-  EXPECT_EQ(platform().GetFocus(), 0u);
-  EXPECT_TRUE(platform().IsWindow(second));
+  EXPECT_FALSE(platform().Windows().IsWindow(first));
+  EXPECT_EQ(platform().Windows().GetFocus(), 0u);
+  EXPECT_TRUE(platform().Windows().IsWindow(second));
 }
 
 TEST_F(PlatformTest, RefusedCreationGivesNoWindowAndNoDestroy) {
   log.refuseCreate = true;
-  EXPECT_EQ(platform().CreateWindow("TEST", {}), 0u);
+  EXPECT_EQ(platform().Windows().Create("TEST", {}), 0u);
   EXPECT_EQ(Kinds(), (std::vector{MessageKind::Create}));
-  EXPECT_EQ(platform().CreateWindow("NO SUCH CLASS", {}), 0u);
+  EXPECT_EQ(platform().Windows().Create("NO SUCH CLASS", {}), 0u);
   EXPECT_EQ(display->MainWindow(), 0u);
 }
 
@@ -184,46 +187,46 @@ TEST_F(PlatformTest, ARemovedPlatformDestroysItsWindowsFirstWhileItIsStillInstal
 
 TEST_F(PlatformTest, KeyStateFollowsTheKeyMessagesTaken) {
   const WindowHandle window = Open();
-  platform().NativeKey(window, kKeyShift, true, false);
-  EXPECT_FALSE(platform().IsKeyDown(kKeyShift));  // posted, not yet taken
+  platform().Native().Key(window, kKeyShift, true, false);
+  EXPECT_FALSE(platform().Messages().IsKeyDown(kKeyShift));  // posted, not yet taken
   Drain();
-  EXPECT_TRUE(platform().IsKeyDown(kKeyShift));
-  platform().NativeKey(window, kKeyShift, false, false);
+  EXPECT_TRUE(platform().Messages().IsKeyDown(kKeyShift));
+  platform().Native().Key(window, kKeyShift, false, false);
   Drain();
-  EXPECT_FALSE(platform().IsKeyDown(kKeyShift));
+  EXPECT_FALSE(platform().Messages().IsKeyDown(kKeyShift));
 
-  platform().EnableWindow(window, false);  // a disabled window takes no input
-  platform().NativeCharacter(window, 'x');
+  platform().Windows().Enable(window, false);  // a disabled window takes no input
+  platform().Native().Character(window, 'x');
   Message m;
-  EXPECT_FALSE(platform().PeekMessage(m, false));
+  EXPECT_FALSE(platform().Messages().Peek(m, false));
 }
 
 TEST_F(PlatformTest, SizeIsLimitedByTheWindowsTrackSizeAndShownByTheDisplay) {
   const WindowHandle window = Open();
   log.maxTrack = {50, 20};
   display->Inject(NativeEvent::Resize({70, 30}));
-  EXPECT_EQ(platform().GetClientRect(window), (Rect{0, 0, 50, 20}));
+  EXPECT_EQ(platform().Windows().GetClientRect(window), (Rect{0, 0, 50, 20}));
   EXPECT_EQ(display->WindowPixels(window)->GetSize(), (Size{50, 20}));
   Message m;
-  ASSERT_TRUE(platform().PeekMessage(m, true));
+  ASSERT_TRUE(platform().Messages().Peek(m, true));
   EXPECT_EQ(m.kind, MessageKind::Size);
   EXPECT_EQ(LowWord(static_cast<std::uintptr_t>(m.lParam)), 50);
   EXPECT_EQ(HighWord(static_cast<std::uintptr_t>(m.lParam)), 20);
 
-  platform().ShowWindow(window, ShowState::Minimized);
-  EXPECT_TRUE(platform().IsMinimized(window));
-  platform().ShowWindow(window, ShowState::Normal);
-  EXPECT_FALSE(platform().IsMinimized(window));
-  EXPECT_EQ(platform().GetClientRect(window), (Rect{0, 0, 50, 20}));
+  platform().Windows().Show(window, ShowState::Minimized);
+  EXPECT_TRUE(platform().Windows().IsMinimized(window));
+  platform().Windows().Show(window, ShowState::Normal);
+  EXPECT_FALSE(platform().Windows().IsMinimized(window));
+  EXPECT_EQ(platform().Windows().GetClientRect(window), (Rect{0, 0, 50, 20}));
 }
 
 TEST_F(PlatformTest, ScrollBarsKeepTheirPositionInsideTheRange) {
   const WindowHandle window = Open();
-  platform().SetScrollRange(window, ScrollBar::Vertical, 0, 5);
-  platform().SetScrollPos(window, ScrollBar::Vertical, 9);
+  platform().Frame().SetScrollRange(window, ScrollBar::Vertical, 0, 5);
+  platform().Frame().SetScrollPos(window, ScrollBar::Vertical, 9);
   EXPECT_EQ(display->ScrollBarOf(window, ScrollBar::Vertical).pos, 5);
   EXPECT_TRUE(display->ScrollBarOf(window, ScrollBar::Vertical).Shown());
-  platform().SetScrollRange(window, ScrollBar::Vertical, 0, 0);
+  platform().Frame().SetScrollRange(window, ScrollBar::Vertical, 0, 0);
   EXPECT_EQ(display->ScrollBarOf(window, ScrollBar::Vertical).pos, 0);
   EXPECT_FALSE(display->ScrollBarOf(window, ScrollBar::Vertical).Shown());
 }
@@ -231,48 +234,48 @@ TEST_F(PlatformTest, ScrollBarsKeepTheirPositionInsideTheRange) {
 TEST_F(PlatformTest, CaretIsOneFlagOwnedByOneWindowAndGoesWithIt) {
   const WindowHandle window = Open();
   const WindowHandle other = Open(false);
-  platform().CreateCaret(window, {2, 1});
-  platform().SetCaretPos({4, 3});
-  platform().ShowCaret(window);
-  platform().ShowCaret(window);
-  platform().HideCaret(window);
-  EXPECT_FALSE(display->Caret().visible);  // shown twice, hidden once: hidden
-  platform().ShowCaret(other);
-  EXPECT_FALSE(display->Caret().visible);  // not the owner
-  platform().ShowCaret(window);
-  EXPECT_EQ(display->Caret().owner, window);
-  EXPECT_EQ(display->Caret().position, (Point{4, 3}));
-  EXPECT_EQ(display->Caret().size, (Size{2, 1}));
-  EXPECT_TRUE(display->Caret().visible);
-  platform().DestroyWindow(window);
-  EXPECT_EQ(display->Caret().owner, 0u);
+  platform().Caret().Create(window, {2, 1});
+  platform().Caret().SetPosition({4, 3});
+  platform().Caret().Show(window);
+  platform().Caret().Show(window);
+  platform().Caret().Hide(window);
+  EXPECT_FALSE(display->ShownCaret().visible);  // shown twice, hidden once: hidden
+  platform().Caret().Show(other);
+  EXPECT_FALSE(display->ShownCaret().visible);  // not the owner
+  platform().Caret().Show(window);
+  EXPECT_EQ(display->ShownCaret().owner, window);
+  EXPECT_EQ(display->ShownCaret().position, (Point{4, 3}));
+  EXPECT_EQ(display->ShownCaret().size, (Size{2, 1}));
+  EXPECT_TRUE(display->ShownCaret().visible);
+  platform().Windows().Destroy(window);
+  EXPECT_EQ(display->ShownCaret().owner, 0u);
 }
 
 TEST_F(PlatformTest, ClipboardHoldsOneFormatAndOnlyWhileOpen) {
   const WindowHandle window = Open();
-  platform().SetClipboardText("lost");
+  platform().Clipboard().SetText("lost");
   EXPECT_FALSE(display->ClipboardText());
-  ASSERT_TRUE(platform().OpenClipboard(window));
-  EXPECT_FALSE(platform().OpenClipboard(window));
-  const SurfaceHandle picture = platform().CreateSurface({3, 2});
-  platform().FillRect({Canvas::Kind::Surface, picture}, {0, 0, 3, 2}, Rgb{9, 9, 9});
-  platform().SetClipboardPicture(picture);
-  platform().CloseClipboard();
+  ASSERT_TRUE(platform().Clipboard().Open(window));
+  EXPECT_FALSE(platform().Clipboard().Open(window));
+  const SurfaceHandle picture = platform().Drawing().CreateSurface({3, 2});
+  platform().Drawing().FillRect({Canvas::Kind::Surface, picture}, {0, 0, 3, 2}, Rgb{9, 9, 9});
+  platform().Clipboard().SetPicture(picture);
+  platform().Clipboard().Close();
   ASSERT_NE(display->ClipboardPicture(), nullptr);
   EXPECT_EQ(display->ClipboardPicture()->At(2, 1).fill, (Rgb{9, 9, 9}));
-  EXPECT_EQ(platform().SurfaceSize(picture), Size{});  // the clipboard owns it now
+  EXPECT_EQ(platform().Drawing().SurfaceSize(picture), Size{});  // the clipboard owns it now
 
-  ASSERT_TRUE(platform().OpenClipboard(window));
-  platform().EmptyClipboard();
-  platform().SetClipboardText("abc");
-  platform().CloseClipboard();
+  ASSERT_TRUE(platform().Clipboard().Open(window));
+  platform().Clipboard().Empty();
+  platform().Clipboard().SetText("abc");
+  platform().Clipboard().Close();
   EXPECT_EQ(display->ClipboardText(), "abc");
   EXPECT_EQ(display->ClipboardPicture(), nullptr);
 
   display->SetClipboardOpenFails(true);
-  EXPECT_FALSE(platform().OpenClipboard(window));
+  EXPECT_FALSE(platform().Clipboard().Open(window));
   display->SetAllocationsFail(true);
-  EXPECT_FALSE(platform().AllocateClipboardText(10));
+  EXPECT_FALSE(platform().Clipboard().AllocateText(10));
 }
 
 TEST_F(PlatformTest, MessageBoxHelpSendsHelpToTheOwnerAndShowsTheBoxAgain) {
@@ -280,7 +283,7 @@ TEST_F(PlatformTest, MessageBoxHelpSendsHelpToTheOwnerAndShowsTheBoxAgain) {
   display->AnswerMessageBoxes({MessageBoxResult::Help, MessageBoxResult::Help});
   const MessageBoxRequest request{window, "T.EXE", "text", MessageIcon::Exclamation,
                                   MessageButtons::OkHelp};
-  EXPECT_EQ(platform().MessageBox(request), MessageBoxResult::Ok);
+  EXPECT_EQ(platform().Dialogs().MessageBox(request), MessageBoxResult::Ok);
   EXPECT_EQ(Kinds(), (std::vector{MessageKind::Help, MessageKind::Help}));
   ASSERT_EQ(display->MessageBoxes().size(), 3u);
   EXPECT_EQ(display->MessageBoxes()[2].title, "T.EXE");
@@ -290,19 +293,19 @@ TEST_F(PlatformTest, MessageBoxHelpSendsHelpToTheOwnerAndShowsTheBoxAgain) {
 TEST_F(PlatformTest, WindowsKeepTitleStyleUserDataAndSystemMenu) {
   int data = 0;
   const WindowHandle window =
-      platform().CreateWindow("TEST", {"first", kStyleOverlappedWindow | kStyleVScroll, &data});
+      platform().Windows().Create("TEST", {"first", kStyleOverlappedWindow | kStyleVScroll, &data});
   EXPECT_EQ(display->WindowTitle(window), "first");
-  platform().SetTitle(window, "second");
-  EXPECT_EQ(platform().GetTitle(window), "second");
+  platform().Frame().SetTitle(window, "second");
+  EXPECT_EQ(platform().Frame().GetTitle(window), "second");
   EXPECT_EQ(display->WindowTitle(window), "second");
-  EXPECT_EQ(platform().GetStyle(window), kStyleOverlappedWindow | kStyleVScroll);
-  EXPECT_EQ(platform().GetUserData(window), &data);
-  EXPECT_EQ(platform().SystemMenu(window).items.back().command, kSysCommandClose);
+  EXPECT_EQ(platform().Windows().GetStyle(window), kStyleOverlappedWindow | kStyleVScroll);
+  EXPECT_EQ(platform().Windows().GetUserData(window), &data);
+  EXPECT_EQ(platform().Frame().SystemMenu(window).items.back().command, kSysCommandClose);
   EXPECT_FALSE(display->WindowShown(window));
-  platform().ShowWindow(window, ShowState::Normal);
+  platform().Windows().Show(window, ShowState::Normal);
   EXPECT_TRUE(display->WindowShown(window));
-  EXPECT_EQ(platform().GetClientRect(window), (Rect{0, 0, 80, 24}));
-  EXPECT_EQ(platform().AdjustWindowRect({0, 0, 80, 24}, kStyleOverlappedWindow),
+  EXPECT_EQ(platform().Windows().GetClientRect(window), (Rect{0, 0, 80, 24}));
+  EXPECT_EQ(platform().Windows().AdjustWindowRect({0, 0, 80, 24}, kStyleOverlappedWindow),
             (Rect{0, 0, 80, 24}));
 }
 

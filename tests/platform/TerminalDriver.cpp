@@ -96,28 +96,28 @@ Platform& P() {
 }
 
 void PlaceCaret() {
-  P().SetCaretPos({static_cast<std::int32_t>(kPrompt.size() + state.edit) - state.origin.x,
-                   kEditRow - state.origin.y});
+  P().Caret().SetPosition({static_cast<std::int32_t>(kPrompt.size() + state.edit) - state.origin.x,
+                           kEditRow - state.origin.y});
 }
 
 void DrawEditRow() {
-  const Canvas canvas = P().GetWindowCanvas(state.window);
+  const Canvas canvas = P().Painting().GetWindowCanvas(state.window);
   const std::int32_t y = kEditRow - state.origin.y;
-  P().FillRect(canvas, {0, y, state.client.width, y + 1}, kBlack);
-  P().DrawText(canvas, P().SystemFixedFont(), {-state.origin.x, y},
-               std::string(kPrompt) + state.line, kWhite, kBlack, false);
+  P().Drawing().FillRect(canvas, {0, y, state.client.width, y + 1}, kBlack);
+  P().Drawing().DrawText(canvas, P().Drawing().SystemFixedFont(), {-state.origin.x, y},
+                         std::string(kPrompt) + state.line, kWhite, kBlack, false);
   PlaceCaret();
 }
 
 void Paint() {
-  const PaintContext context = P().BeginPaint(state.window);
+  const PaintContext context = P().Painting().BeginPaint(state.window);
   for (const Run& run : kRuns) {
-    P().DrawText(context.canvas, P().SystemFixedFont(),
-                 {run.x - state.origin.x, run.y - state.origin.y}, run.text, run.glyph, run.fill,
-                 run.opaque);
+    P().Drawing().DrawText(context.canvas, P().Drawing().SystemFixedFont(),
+                           {run.x - state.origin.x, run.y - state.origin.y}, run.text, run.glyph,
+                           run.fill, run.opaque);
   }
   DrawEditRow();
-  P().EndPaint(state.window, context);
+  P().Painting().EndPaint(state.window, context);
 }
 
 // The view over the fixed grid, as far as the client area has room.
@@ -129,33 +129,33 @@ void FitView() {
     const std::int32_t largest = std::max(total - visible, 0);
     std::int32_t& origin = vertical ? state.origin.y : state.origin.x;
     origin = std::clamp(origin, 0, largest);
-    P().SetScrollRange(state.window, bar, 0, largest);
-    P().SetScrollPos(state.window, bar, origin);
+    P().Frame().SetScrollRange(state.window, bar, 0, largest);
+    P().Frame().SetScrollPos(state.window, bar, origin);
   }
 }
 
 void ScrollView(ScrollBar bar, ScrollRequest request) {
   const bool vertical = bar == ScrollBar::Vertical;
   std::int32_t& origin = vertical ? state.origin.y : state.origin.x;
-  const std::int32_t largest = P().GetScrollBar(state.window, bar).max;
+  const std::int32_t largest = P().Frame().GetScrollBar(state.window, bar).max;
   const std::int32_t before = origin;
   if (request == ScrollRequest::LineUp) origin = std::max(origin - 1, 0);
   if (request == ScrollRequest::LineDown) origin = std::min(origin + 1, largest);
   if (origin == before) return;
-  P().SetScrollPos(state.window, bar, origin);
-  P().RedrawWindow(state.window);
+  P().Frame().SetScrollPos(state.window, bar, origin);
+  P().Painting().Redraw(state.window);
 }
 
 void CopyLine() {
-  if (!P().OpenClipboard(state.window)) return;
-  P().EmptyClipboard();
-  P().SetClipboardText(state.line);
-  P().CloseClipboard();
+  if (!P().Clipboard().Open(state.window)) return;
+  P().Clipboard().Empty();
+  P().Clipboard().SetText(state.line);
+  P().Clipboard().Close();
 }
 
 void Finish() {
   if (state.line.empty()) {
-    P().DestroyWindow(state.window);
+    P().Windows().Destroy(state.window);
     return;
   }
   {
@@ -165,7 +165,7 @@ void Finish() {
     request.text = "\x93\xfc\x97\xcd: " + state.line + "\r\n2\x8d\x73\x96\xda";  // 入力: …\r\n2行目
     request.icon = MessageIcon::Information;
     request.buttons = MessageButtons::OkHelp;
-    P().MessageBox(request);
+    P().Dialogs().MessageBox(request);
     Log("BoxClosed %lu", 0);
   }
   state.line.clear();
@@ -180,7 +180,7 @@ void ShowLongHelp() {
   topic.title = "\x83\x77\x83\x8b\x83\x76";  // ヘルプ
   for (int line = 1; line <= 40; ++line)
     topic.text += "Line " + std::to_string(100 + line).substr(1) + "\r\n";
-  P().GetBackend().ShowHelpTopic(state.window, topic);
+  P().GetBackend().Dialogs().ShowHelpTopic(state.window, topic);
   Log("HelpClosed %lu", 0);
 }
 
@@ -203,7 +203,7 @@ void Type(std::uint8_t byte) {
 
 void OnCharacter(std::uint8_t byte) {
   switch (byte) {
-    case 3: P().DestroyWindow(state.window); return;
+    case 3: P().Windows().Destroy(state.window); return;
     case '\r': Finish(); break;
     case 8:
       if (state.edit > 0) {
@@ -263,7 +263,7 @@ std::intptr_t Procedure(WindowHandle window, MessageKind kind, std::uintptr_t wP
       state.client = {LowWord(static_cast<std::uintptr_t>(lParam)),
                       HighWord(static_cast<std::uintptr_t>(lParam))};
       FitView();
-      P().RedrawWindow(window);
+      P().Painting().Redraw(window);
       return 0;
     case MessageKind::VScroll:
     case MessageKind::HScroll:
@@ -272,11 +272,11 @@ std::intptr_t Procedure(WindowHandle window, MessageKind kind, std::uintptr_t wP
       return 0;
     case MessageKind::Paint: Paint(); return 0;
     case MessageKind::SetFocus:
-      P().CreateCaret(window, {2, 1});
+      P().Caret().Create(window, {2, 1});
       PlaceCaret();
-      P().ShowCaret(window);
+      P().Caret().Show(window);
       return 0;
-    case MessageKind::KillFocus: P().DestroyCaret(); return 0;
+    case MessageKind::KillFocus: P().Caret().Destroy(); return 0;
     case MessageKind::KeyDown: OnKeyDown(static_cast<std::uint16_t>(wParam)); return 0;
     case MessageKind::KeyUp:
       if (wParam == kKeyShift) state.shift = false;
@@ -288,14 +288,14 @@ std::intptr_t Procedure(WindowHandle window, MessageKind kind, std::uintptr_t wP
         return 0;
       }
       break;
-    case MessageKind::Destroy: P().PostQuitMessage(0); return 0;
+    case MessageKind::Destroy: P().Messages().PostQuit(0); return 0;
     default: break;
   }
-  return P().DefaultProcedure(window, kind, wParam, lParam);
+  return P().Messages().DefaultProcedure(window, kind, wParam, lParam);
 }
 
 void AddCopyMenu(WindowHandle window) {
-  Menu& menu = P().SystemMenu(window);
+  Menu& menu = P().Frame().SystemMenu(window);
   menu.items.push_back({100, "", true, false, {}});
   menu.items.push_back({102,
                         "\x83\x52\x83\x73\x81\x5b(&Y)",  // コピー(&Y)
@@ -306,7 +306,7 @@ void AddCopyMenu(WindowHandle window) {
                           "\x83\x65\x83\x4c\x83\x58\x83\x67/\x83\x4f\x83\x89\x83\x74\x83\x42\x83"
                           "\x62\x83\x4e(&M)",
                           false,
-                          !P().ClipboardTakesPictures(),
+                          !P().Clipboard().TakesPictures(),
                           {}}}});
 }
 
@@ -322,19 +322,20 @@ int main(int argc, char** argv) {
   }
   InstallPlatform(std::make_unique<Platform>(std::move(backend)));
   if (argc > 1 && std::string_view(argv[1]) == "--alert-first") {
-    P().MessageBox({0, "Driver.EXE", "\x8c\x78\x8d\x90", MessageIcon::Stop, MessageButtons::Ok});
+    P().Dialogs().MessageBox(
+        {0, "Driver.EXE", "\x8c\x78\x8d\x90", MessageIcon::Stop, MessageButtons::Ok});
     Log("AlertClosed %lu", 0);
   }
-  P().RegisterClass({"DRIVER", kClassDoubleClicks, Procedure, kBlack});
+  P().Windows().RegisterClass({"DRIVER", kClassDoubleClicks, Procedure, kBlack});
   const std::uint32_t style = kStyleOverlappedWindow | kStyleVScroll | kStyleHScroll;
-  state.window = P().CreateWindow("DRIVER", {"Driver", style, nullptr});
+  state.window = P().Windows().Create("DRIVER", {"Driver", style, nullptr});
   AddCopyMenu(state.window);
-  P().MoveWindow(state.window, P().AdjustWindowRect({0, 0, kGrid.width, kGrid.height}, style),
-                 true);
-  P().ShowWindow(state.window, ShowState::Normal);
-  P().UpdateWindow(state.window);
+  P().Windows().Move(
+      state.window, P().Windows().AdjustWindowRect({0, 0, kGrid.width, kGrid.height}, style), true);
+  P().Windows().Show(state.window, ShowState::Normal);
+  P().Painting().Update(state.window);
   Message message;
-  while (P().GetMessage(message)) P().DispatchMessage(message);
+  while (P().Messages().Get(message)) P().Messages().Dispatch(message);
   RemovePlatform();
   Log("exit %lu", 0);
   return 0;

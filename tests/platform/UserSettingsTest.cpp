@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Platform.h"
+#include "platform/UserSettings.h"
 #include "tests/support/TemporaryConfigHome.h"
 
 namespace tavorix::platform {

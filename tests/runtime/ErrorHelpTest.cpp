@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Fault.h"
+#include "platform/UserSettings.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "runtime/ComponentDirectory.h"
 #include "runtime/HelpContext.h"

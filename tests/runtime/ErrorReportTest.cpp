@@ -6,6 +6,7 @@
 
 #include "base/MainWindow.h"
 #include "base/Supervisor.h"
+#include "platform/UserSettings.h"
 #include "platform/headless/NativeEvent.h"
 #include "runtime/ComponentDirectory.h"
 #include "tests/support/ProgramRun.h"
@@ -30,7 +31,7 @@ void FailAtLine44() {
 void FailWithoutWindow() {
   SetCurrentModule(kModule);
   SetStatementLine(3);
-  platform::ThePlatform().DestroyWindow(MainWindow());
+  platform::ThePlatform().Windows().Destroy(MainWindow());
   RaiseError(1000);
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Platform.h"
+#include "platform/UserSettings.h"
 #include "runtime/ComponentDirectory.h"
 #include "tests/support/RaisedErrorCodes.h"
 #include "tests/support/TemporaryConfigHome.h"

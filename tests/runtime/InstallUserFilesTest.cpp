@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Platform.h"
+#include "platform/UserSettings.h"
 #include "runtime/ComponentDirectory.h"
 #include "runtime/ErrorText.h"
 #include "tests/support/TemporaryConfigHome.h"

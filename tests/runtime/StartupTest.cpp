@@ -42,12 +42,12 @@ void Observe() {
   observed.window = MainWindow();
   observed.shown = display.WindowShown(MainWindow());
   observed.hasTextBuffer = FindTextScreen(MainWindow())->buffer != nullptr;
-  observed.windowRect = platform.GetWindowRect(MainWindow());
-  observed.title = platform.GetTitle(MainWindow());
+  observed.windowRect = platform.Windows().GetWindowRect(MainWindow());
+  observed.title = platform.Frame().GetTitle(MainWindow());
   observed.bars[0] = display.ScrollBarOf(MainWindow(), ScrollBar::Horizontal);
   observed.bars[1] = display.ScrollBarOf(MainWindow(), ScrollBar::Vertical);
-  platform.SendMessage(MainWindow(), platform::MessageKind::GetMinMaxInfo, 0,
-                       reinterpret_cast<std::intptr_t>(&observed.limits));
+  platform.Messages().Send(MainWindow(), platform::MessageKind::GetMinMaxInfo, 0,
+                           reinterpret_cast<std::intptr_t>(&observed.limits));
 }
 
 void EndWithCode3() {
@@ -56,7 +56,7 @@ void EndWithCode3() {
 }
 
 void SendCompacting() {
-  platform::ThePlatform().SendMessage(MainWindow(), platform::MessageKind::Compacting);
+  platform::ThePlatform().Messages().Send(MainWindow(), platform::MessageKind::Compacting);
 }
 
 class StartupTest : public testing::ProgramRun {
@@ -107,7 +107,7 @@ TEST_F(StartupTest, TheMainFormsRecordHoldsItsTextScreenKeyBufferAndFormList) {
 TEST_F(StartupTest, TheSystemMenuGetsTheCopyEntries) {
   Script().Add(platform::NativeEvent::SysCommand(kCopyText));
   Run([] {
-    const platform::Menu& menu = platform::ThePlatform().SystemMenu(MainWindow());
+    const platform::Menu& menu = platform::ThePlatform().Frame().SystemMenu(MainWindow());
     ASSERT_GE(menu.items.size(), 2u);
     EXPECT_TRUE(menu.items[menu.items.size() - 2].separator);
     EXPECT_EQ(menu.items.back().submenu.size(), 2u);
@@ -116,8 +116,8 @@ TEST_F(StartupTest, TheSystemMenuGetsTheCopyEntries) {
     platform::Platform& platform = platform::ThePlatform();
     auto& display = static_cast<platform::HeadlessBackend&>(platform.GetBackend());
     platform::Message message;
-    while (display.Script()->Remaining() > 0 && platform.GetMessage(message)) {
-      platform.DispatchMessage(message);
+    while (display.Script()->Remaining() > 0 && platform.Messages().Get(message)) {
+      platform.Messages().Dispatch(message);
     }
     PumpMessages();
   });
@@ -146,7 +146,7 @@ TEST_F(StartupTest, AMissingDrawingSurfaceIsToldAndTheProgramRunsOn) {
 }
 
 TEST_F(StartupTest, AClassThatCannotBeRegisteredStopsTheStart) {
-  platform::ThePlatform().RegisterClass({kMainClassName, 0, MainWindowProc, {}});
+  platform::ThePlatform().Windows().RegisterClass({kMainClassName, 0, MainWindowProc, {}});
   EXPECT_EQ(Run(EndWithCode3), 0u);
   EXPECT_FALSE(observed.ran);
   ExpectAlert(0, 3);

@@ -22,7 +22,7 @@ int dispatched = 0;
 std::intptr_t CountingProcedure(platform::WindowHandle window, MessageKind kind,
                                 std::uintptr_t wParam, std::intptr_t lParam) {
   if (kind == MessageKind::Command) ++dispatched;
-  return platform::ThePlatform().DefaultProcedure(window, kind, wParam, lParam);
+  return platform::ThePlatform().Messages().DefaultProcedure(window, kind, wParam, lParam);
 }
 
 class StatementHookTest : public ProcessTest {
@@ -33,10 +33,10 @@ class StatementHookTest : public ProcessTest {
     auto backend = std::make_unique<platform::HeadlessBackend>();
     display = backend.get();
     platform::InstallPlatform(std::make_unique<platform::Platform>(std::move(backend)));
-    platform::ThePlatform().RegisterClass({"HOOKTEST", 0, CountingProcedure, {}});
-    window = platform::ThePlatform().CreateWindow("HOOKTEST", {});
+    platform::ThePlatform().Windows().RegisterClass({"HOOKTEST", 0, CountingProcedure, {}});
+    window = platform::ThePlatform().Windows().Create("HOOKTEST", {});
   }
-  void Post() { platform::ThePlatform().PostMessage({window, MessageKind::Command, 0, 0}); }
+  void Post() { platform::ThePlatform().Messages().Post({window, MessageKind::Command, 0, 0}); }
 
   platform::HeadlessBackend* display = nullptr;
   platform::WindowHandle window = 0;
@@ -56,7 +56,7 @@ TEST_F(StatementHookTest, PumpsAtTheFirstCallAndThenAtEveryEleventh) {
 
 TEST_F(StatementHookTest, TheQuitMessageEndsTheProgramAtTheNextPump) {
   StatementHook();
-  platform::ThePlatform().PostQuitMessage(0);
+  platform::ThePlatform().Messages().PostQuit(0);
   for (int call = 0; call < 10; ++call) StatementHook();
   EXPECT_THROW(StatementHook(), ProgramEnd);
 }

@@ -20,8 +20,8 @@ void ScreenFixture::SetUp() {
 
 void ScreenFixture::Pump() {
   platform::Message m;
-  while (Platform().PeekMessage(m, true) && m.kind != platform::MessageKind::Quit) {
-    Platform().DispatchMessage(m);
+  while (Platform().Messages().Peek(m, true) && m.kind != platform::MessageKind::Quit) {
+    Platform().Messages().Dispatch(m);
   }
 }
 

@@ -225,21 +225,21 @@ TEST_F(ScreenModelTest, CreationGivesTheInitialStateAndBlankGrid) {
 }
 
 TEST_F(ScreenModelTest, TheCaretHidesDuringAWriteAndStandsAtTheCursorAfterIt) {
-  Platform().CreateCaret(window, {2, 1});
+  Platform().Caret().Create(window, {2, 1});
   Write("abc");
-  EXPECT_FALSE(display->Caret().visible);  // not wanted: left alone
+  EXPECT_FALSE(display->ShownCaret().visible);  // not wanted: left alone
   display->SetInputMethod(true);
   OpenInputMethodLink();
   State().focus = 1;
   SetCaretWanted(window, true);
   Write("de");
-  EXPECT_TRUE(display->Caret().visible);
-  EXPECT_EQ(display->Caret().position, (platform::Point{5, 0}));
+  EXPECT_TRUE(display->ShownCaret().visible);
+  EXPECT_EQ(display->ShownCaret().position, (platform::Point{5, 0}));
   EXPECT_EQ(display->ConversionWindowPlacements().back(), (platform::Point{5, 0}));
   ASSERT_TRUE(PlaceCursor(window, 10, 4));
-  EXPECT_EQ(display->Caret().position, (platform::Point{10, 4}));
+  EXPECT_EQ(display->ShownCaret().position, (platform::Point{10, 4}));
   SetCaretWanted(window, false);
-  EXPECT_FALSE(display->Caret().visible);
+  EXPECT_FALSE(display->ShownCaret().visible);
 }
 
 TEST_F(ScreenModelTest, DrawingCallsDoNotGrowWithTheBytesOfARun) {

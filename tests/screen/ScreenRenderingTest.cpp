@@ -25,8 +25,8 @@ class RenderingTest : public ScreenFixture {
  protected:
   // Scribbles over the whole window, so that only a paint can show the grid again.
   void Scribble() {
-    Platform().FillRect(Platform().GetWindowCanvas(window), {0, 0, 2000, 2000},
-                        platform::Rgb{1, 2, 3});
+    Platform().Drawing().FillRect(Platform().Painting().GetWindowCanvas(window), {0, 0, 2000, 2000},
+                                  platform::Rgb{1, 2, 3});
   }
   void Command(std::uint32_t command) {
     display->Inject(NativeEvent::SysCommand(command));
@@ -56,8 +56,8 @@ TEST_F(RenderingTest, PaintDrawsEachRunOnceAndShowsTheCaret) {
   EXPECT_EQ(display->Counts().drawText, 3);
   EXPECT_EQ(display->Counts().copyPixels, 1);
   EXPECT_FALSE(State().scrolled);
-  EXPECT_TRUE(display->Caret().visible);
-  EXPECT_EQ(display->Caret().position, (platform::Point{11, 1}));
+  EXPECT_TRUE(display->ShownCaret().visible);
+  EXPECT_EQ(display->ShownCaret().position, (platform::Point{11, 1}));
   ExpectWindowShowsModel();
 
   // The calls do not grow with the bytes of a run.
@@ -233,7 +233,7 @@ TEST_F(RenderingTest, CopyFailuresAreToldByTheAlertsOfTableB) {
             [](platform::HeadlessBackend&d, TextScreen&) { d.SetSurfacesFail(true); }, 1},
            {"PictureWithoutSurface", kCopyPicture,
             [](platform::HeadlessBackend&, TextScreen&s) {
-              platform::ThePlatform().DestroySurface(s.surface);
+              platform::ThePlatform().Drawing().DestroySurface(s.surface);
               s.surface = 0;
             },
             2}}) {
@@ -261,17 +261,17 @@ TEST_F(RenderingTest, CopyFailuresAreToldByTheAlertsOfTableB) {
 
 TEST_F(RenderingTest, TheCopyMessageIsSilent) {
   Write("abc");
-  EXPECT_EQ(Platform().SendMessage(window, platform::MessageKind::Copy), 1);
+  EXPECT_EQ(Platform().Messages().Send(window, platform::MessageKind::Copy), 1);
   EXPECT_EQ(display->ClipboardText(), "abc\r\n");
   display->SetClipboardOpenFails(true);
-  EXPECT_EQ(Platform().SendMessage(window, platform::MessageKind::Copy), 0);
+  EXPECT_EQ(Platform().Messages().Send(window, platform::MessageKind::Copy), 0);
   display->SetAllocationsFail(true);
-  EXPECT_EQ(Platform().SendMessage(window, platform::MessageKind::Copy), 0);
+  EXPECT_EQ(Platform().Messages().Send(window, platform::MessageKind::Copy), 0);
   EXPECT_TRUE(display->MessageBoxes().empty());
 }
 
 TEST_F(RenderingTest, TheSystemMenuHoldsTheCopySubmenu) {
-  const platform::Menu& menu = Platform().SystemMenu(window);
+  const platform::Menu& menu = Platform().Frame().SystemMenu(window);
   ASSERT_GE(menu.items.size(), 2u);
   const platform::MenuItem& separator = menu.items[menu.items.size() - 2];
   const platform::MenuItem& copy = menu.items.back();
@@ -287,7 +287,7 @@ TEST_F(RenderingTest, TheSystemMenuHoldsTheCopySubmenu) {
       copy.submenu[1].text,
       "\x83\x65\x83\x4c\x83\x58\x83\x67/\x83\x4f\x83\x89\x83\x74\x83\x42\x83\x62\x83\x4e(&M)");
   Command(platform::kSysCommandClose);  // other commands keep their default processing
-  EXPECT_FALSE(Platform().IsWindow(window));
+  EXPECT_FALSE(Platform().Windows().IsWindow(window));
 }
 
 TEST_F(RenderingTest, ALargerFontDrawsAtTheOldCellPositions) {
@@ -295,8 +295,8 @@ TEST_F(RenderingTest, ALargerFontDrawsAtTheOldCellPositions) {
   SetColor(10, kAttributeBrightReverse | kForcedReverseMark);
   Write("B");
   const platform::FontHandle wide = display->CreateFont({2, 1});
-  Platform().SendMessage(window, platform::MessageKind::SetFont, wide, 1);
-  EXPECT_EQ(Platform().SendMessage(window, platform::MessageKind::GetFont),
+  Platform().Messages().Send(window, platform::MessageKind::SetFont, wide, 1);
+  EXPECT_EQ(Platform().Messages().Send(window, platform::MessageKind::GetFont),
             static_cast<std::intptr_t>(wide));
   EXPECT_EQ(State().cellSize.width, 1);
   EXPECT_EQ(Shown(0, 0).byte, 'A');
@@ -305,13 +305,13 @@ TEST_F(RenderingTest, ALargerFontDrawsAtTheOldCellPositions) {
 }
 
 TEST_F(RenderingTest, OutputGoesOnWhileMinimisedAndShowsWhenRestored) {
-  Platform().ShowWindow(window, platform::ShowState::Minimized);
+  Platform().Windows().Show(window, platform::ShowState::Minimized);
   Pump();
   display->ResetCounts();
   Write("while away\r\n" + std::string(30 * 80, '.'));
   EXPECT_EQ(display->Counts().Total(), 0);
   EXPECT_EQ(RowText(window, 0).substr(0, 5), ".....");
-  Platform().ShowWindow(window, platform::ShowState::Normal);
+  Platform().Windows().Show(window, platform::ShowState::Normal);
   Pump();
   ExpectWindowShowsModel();
 }
@@ -319,8 +319,8 @@ TEST_F(RenderingTest, OutputGoesOnWhileMinimisedAndShowsWhenRestored) {
 TEST_F(RenderingTest, EraseFillsTheAreaToBePaintedWithTheBrush) {
   Scribble();
   const platform::Rect area{2, 2, 5, 4};
-  Platform().InvalidateRect(window, &area, true);
-  Platform().SendMessage(window, platform::MessageKind::EraseBackground, window);
+  Platform().Painting().Invalidate(window, &area, true);
+  Platform().Messages().Send(window, platform::MessageKind::EraseBackground, window);
   EXPECT_EQ(Shown(2, 2).fill, Screen().backgroundBrush);
   EXPECT_EQ(Shown(5, 2).fill, (platform::Rgb{1, 2, 3}));
 }

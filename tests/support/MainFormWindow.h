@@ -43,8 +43,8 @@ inline platform::WindowHandle OpenMainForm(platform::ShowState show = platform::
   ShowMainForm(window, show);
   if (!CreateTextBuffer(window) || !CreateDrawingSurface(window)) return 0;
   platform::Message message;
-  while (platform.PeekMessage(message, true) && message.kind != platform::MessageKind::Quit) {
-    platform.DispatchMessage(message);
+  while (platform.Messages().Peek(message, true) && message.kind != platform::MessageKind::Quit) {
+    platform.Messages().Dispatch(message);
   }
   return window;
 }

@@ -34,7 +34,7 @@ class RecordingDisplay : public platform::HeadlessBackend {
     if (beforePoll) beforePoll(*this);
     HeadlessBackend::PollEvents();
   }
-  void DeliverClose() { platform_->NativeClose(MainWindow()); }
+  void DeliverClose() { platform_->Native().Close(MainWindow()); }
 
   std::optional<platform::PixelImage> lastPixels;
   // Runs at every look at the queue, as a user acting while the program computes.

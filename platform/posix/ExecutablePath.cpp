@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/ExecutablePath.h"
 
 namespace tavorix::platform {
 

@@ -1,9 +1,9 @@
-// The per-user settings store: one text file, <config>/tavorix4/settings, in which a line
-// "[key path]" opens a key and the lines "name=value" after it are that key's values. Lines
-// starting with "#" or ";" are comments. Bytes that would break the line structure (control bytes,
-// "%", and the delimiters of each kind of line) are written as "%XX". Key paths and value names
-// match without regard to ASCII case, as the registry they stand in for does. Writing changes only
-// the one line concerned and keeps everything else in the file as it was.
+// The per-user settings store on POSIX systems: one text file, <config>/tavorix4/settings, in
+// which a line "[key path]" opens a key and the lines "name=value" after it are that key's values.
+// Lines starting with "#" or ";" are comments. Bytes that would break the line structure (control
+// bytes, "%", and the delimiters of each kind of line) are written as "%XX". Key paths and value
+// names match without regard to ASCII case, as the registry they stand in for does. Writing
+// changes only the one line concerned and keeps everything else in the file as it was.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/FileContents.h"
-#include "platform/Platform.h"
+#include "platform/UserSettings.h"
 
 namespace tavorix::platform {
 namespace {

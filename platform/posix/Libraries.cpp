@@ -1,7 +1,7 @@
 // Loading a library and looking up its functions, over the dynamic linker.
 #include <dlfcn.h>
 
-#include "platform/Platform.h"
+#include "platform/Libraries.h"
 
 namespace tavorix::platform {
 

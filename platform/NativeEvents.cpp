@@ -1,0 +1,123 @@
+#include "platform/NativeEvents.h"
+
+#include <algorithm>
+
+#include "platform/Backend.h"
+#include "platform/Platform.h"
+#include "platform/WindowTable.h"
+
+namespace tavorix::platform {
+
+namespace {
+
+// Track sizes that no window reaches; a window procedure lowers them on GetMinMaxInfo.
+constexpr std::int32_t kLargestTrackSize = 32767;
+
+bool IsMouseMessage(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::MouseMove:
+    case MessageKind::LButtonDown:
+    case MessageKind::LButtonUp:
+    case MessageKind::LButtonDoubleClick:
+    case MessageKind::RButtonDown:
+    case MessageKind::RButtonUp:
+    case MessageKind::RButtonDoubleClick: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void NativeEvents::Character(WindowHandle window, std::uint8_t byte) {
+  if (platform_.Windows().IsEnabled(window)) {
+    platform_.Messages().Post({window, MessageKind::Character, byte, 0});
+  }
+}
+
+void NativeEvents::Key(WindowHandle window, std::uint16_t virtualKey, bool down, bool system) {
+  if (!platform_.Windows().IsEnabled(window)) return;
+  const MessageKind kind = system ? (down ? MessageKind::SysKeyDown : MessageKind::SysKeyUp)
+                                  : (down ? MessageKind::KeyDown : MessageKind::KeyUp);
+  platform_.Messages().Post({window, kind, virtualKey, 0});
+}
+
+void NativeEvents::Resize(WindowHandle window, Size client, SizeKind kind) {
+  WindowState* state = windows_.Find(window);
+  if (state == nullptr) return;
+  const Rect frame = platform_.Windows().AdjustWindowRect({0, 0, 0, 0}, state->style);
+  if (kind != SizeKind::Minimized) {
+    MinMaxInfo limits{{kLargestTrackSize, kLargestTrackSize}, {0, 0}};
+    platform_.Messages().Send(window, MessageKind::GetMinMaxInfo, 0,
+                              reinterpret_cast<std::intptr_t>(&limits));
+    state = windows_.Find(window);
+    if (state == nullptr) return;
+    client.width = std::clamp(client.width + frame.Width(), limits.minTrackSize.width,
+                              std::max(limits.minTrackSize.width, limits.maxTrackSize.width)) -
+                   frame.Width();
+    client.height = std::clamp(client.height + frame.Height(), limits.minTrackSize.height,
+                               std::max(limits.minTrackSize.height, limits.maxTrackSize.height)) -
+                    frame.Height();
+  }
+  client.width = std::max(client.width, 0);
+  client.height = std::max(client.height, 0);
+  state->client = client;
+  state->windowRect.right = state->windowRect.left + client.width + frame.Width();
+  state->windowRect.bottom = state->windowRect.top + client.height + frame.Height();
+  state->minimized = kind == SizeKind::Minimized;
+  if (kind == SizeKind::Minimized) {
+    state->show = ShowState::Minimized;
+  } else if (kind == SizeKind::Maximized) {
+    state->show = ShowState::Maximized;
+  } else if (state->show != ShowState::Hide) {
+    state->show = ShowState::Normal;
+  }
+  platform_.Painting().Invalidate(window, nullptr, true);
+  platform_.Messages().Post({window, MessageKind::Size, static_cast<std::uintptr_t>(kind),
+                             MakeLong(client.width, client.height)});
+}
+
+void NativeEvents::Focus(WindowHandle window, bool gained) {
+  platform_.Windows().NoteFocus(window, gained);
+}
+
+void NativeEvents::Activate(WindowHandle window, bool active) {
+  platform_.Windows().NoteActivation(window, active);
+}
+
+void NativeEvents::Close(WindowHandle window) {
+  if (platform_.Windows().IsWindow(window)) {
+    platform_.Messages().Post({window, MessageKind::Close, 0, 0});
+  }
+}
+
+void NativeEvents::Scroll(WindowHandle window, ScrollBar bar, ScrollRequest request,
+                          std::int32_t pos) {
+  if (!platform_.Windows().IsEnabled(window)) return;
+  const MessageKind kind = bar == ScrollBar::Vertical ? MessageKind::VScroll : MessageKind::HScroll;
+  platform_.Messages().Post(
+      {window, kind, static_cast<std::uintptr_t>(MakeLong(static_cast<std::int32_t>(request), pos)),
+       0});
+}
+
+void NativeEvents::Mouse(WindowHandle window, MessageKind kind, Point position) {
+  if (!IsMouseMessage(kind) || !platform_.Windows().IsEnabled(window)) return;
+  platform_.Messages().Post({window, kind, 0, MakeLong(position.x, position.y)});
+}
+
+void NativeEvents::SysCommand(WindowHandle window, std::uint32_t command) {
+  if (platform_.Windows().IsEnabled(window)) {
+    platform_.Messages().Post({window, MessageKind::SysCommand, command, 0});
+  }
+}
+
+void NativeEvents::Help(WindowHandle window) {
+  if (platform_.Windows().IsEnabled(window)) {
+    platform_.Messages().Post({window, MessageKind::Help, 0, 0});
+  }
+}
+
+void NativeEvents::Expose(WindowHandle window, Rect area) {
+  platform_.Painting().Invalidate(window, &area, true);
+}
+
+}  // namespace tavorix::platform

@@ -1,0 +1,42 @@
+// The backends' way in: each native event becomes the message a window procedure expects, posted
+// to the queue. Backends call these and never the runtime; events for a window that does not
+// exist, or (for input) is disabled, are dropped.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Geometry.h"
+#include "platform/Message.h"
+
+namespace tavorix::platform {
+
+class Platform;
+class WindowTable;
+
+class NativeEvents {
+ public:
+  NativeEvents(Platform& platform, WindowTable& windows) : platform_(platform), windows_(windows) {}
+
+  // One byte of typed code page 932 text (a double-byte character is two calls).
+  void Character(WindowHandle window, std::uint8_t byte);
+  void Key(WindowHandle window, std::uint16_t virtualKey, bool down, bool system);
+  // The client area has the size now; the window procedure may limit it (GetMinMaxInfo).
+  void Resize(WindowHandle window, Size client, SizeKind kind);
+  void Focus(WindowHandle window, bool gained);
+  void Activate(WindowHandle window, bool active);
+  // The user asks to close the window.
+  void Close(WindowHandle window);
+  void Scroll(WindowHandle window, ScrollBar bar, ScrollRequest request, std::int32_t pos);
+  // `kind` is one of the mouse messages; the position is in client pixels.
+  void Mouse(WindowHandle window, MessageKind kind, Point position);
+  void SysCommand(WindowHandle window, std::uint32_t command);
+  void Help(WindowHandle window);
+  // The backend lost pixels of the client area (uncovered, restored): they are to be painted.
+  void Expose(WindowHandle window, Rect area);
+
+ private:
+  Platform& platform_;
+  WindowTable& windows_;
+};
+
+}  // namespace tavorix::platform

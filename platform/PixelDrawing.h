@@ -1,0 +1,61 @@
+// Drawing in the backend's pixels: text runs of code page 932 bytes, filled rectangles,
+// off-screen surfaces and block copies between canvases, moving pixels within a window, and the
+// nearest colour the display shows. In the terminal and headless backends one cell is one pixel,
+// so the same rendering serves every backend.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/Geometry.h"
+#include "platform/Message.h"
+
+namespace tavorix::platform {
+
+class DrawingBackend;
+
+using SurfaceHandle = std::uint32_t;  // 0: no surface
+using FontHandle = std::uint32_t;     // 0: no font
+
+// Where drawing goes: the client area of a window, or an off-screen surface.
+struct Canvas {
+  enum class Kind : std::uint8_t { Window, Surface };
+  Kind kind = Kind::Window;
+  std::uint32_t id = 0;  // WindowHandle or SurfaceHandle
+  bool operator==(const Canvas&) const = default;
+};
+
+class PixelDrawing {
+ public:
+  explicit PixelDrawing(DrawingBackend& backend) : backend_(backend) {}
+
+  FontHandle SystemFixedFont();
+  Size TextExtent(FontHandle font, std::string_view bytes);
+  // Draws the bytes as one piece of text at x, y; opaque fills the text's cells with `fill`.
+  // Returns the drawn width in pixels.
+  std::int32_t DrawText(Canvas canvas, FontHandle font, Point at, std::string_view bytes, Rgb glyph,
+                        Rgb fill, bool opaque);
+  void FillRect(Canvas canvas, Rect area, Rgb color);
+  // 0 when the surface cannot be made.
+  SurfaceHandle CreateSurface(Size size);
+  void DestroySurface(SurfaceHandle surface);
+  Size SurfaceSize(SurfaceHandle surface) const;
+  // The surface is the clipboard's now: it is no longer the program's to draw into or destroy.
+  void HandOver(SurfaceHandle surface);
+  // Copies `area.Width()` × `area.Height()` pixels from `source` at `sourceOrigin` to `area`.
+  void CopyPixels(Canvas destination, Rect area, Canvas source, Point sourceOrigin);
+  // Moves the pixels of `area` of the client area by dx, dy, within `area`; the uncovered pixels
+  // keep what they showed until the caller draws them.
+  void ScrollPixels(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy);
+  Rgb NearestColor(Rgb color);
+
+ private:
+  DrawingBackend& backend_;
+  std::vector<std::pair<SurfaceHandle, Size>> surfaces_;
+  SurfaceHandle nextSurface_ = 1;
+};
+
+}  // namespace tavorix::platform

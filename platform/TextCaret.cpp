@@ -1,0 +1,54 @@
+#include "platform/TextCaret.h"
+
+#include "platform/Backend.h"
+#include "platform/WindowTable.h"
+
+namespace tavorix::platform {
+
+void TextCaret::Create(WindowHandle window, Size size) {
+  if (windows_.Find(window) == nullptr) return;
+  caret_ = CaretState{window, size, {}, false};
+  Changed();
+}
+
+void TextCaret::Destroy() {
+  if (caret_.owner == 0) return;
+  caret_ = {};
+  Changed();
+}
+
+void TextCaret::WindowGone(WindowHandle window) {
+  if (caret_.owner == window) Destroy();
+}
+
+void TextCaret::SetPosition(Point position) {
+  if (caret_.owner == 0) return;
+  caret_.position = position;
+  Changed();
+}
+
+void TextCaret::Show(WindowHandle window) {
+  if (caret_.owner == 0 || caret_.owner != window || caret_.visible) return;
+  caret_.visible = true;
+  Changed();
+}
+
+void TextCaret::Hide(WindowHandle window) {
+  if (caret_.owner == 0 || caret_.owner != window || !caret_.visible) return;
+  caret_.visible = false;
+  Changed();
+}
+
+bool TextCaret::HasInputMethod() const {
+  return backend_.HasInputMethod();
+}
+
+void TextCaret::PlaceConversionWindow(WindowHandle window, Point position) {
+  backend_.PlaceConversionWindow(window, position);
+}
+
+void TextCaret::Changed() {
+  backend_.CaretChanged(caret_);
+}
+
+}  // namespace tavorix::platform

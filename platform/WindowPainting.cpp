@@ -1,0 +1,61 @@
+#include "platform/WindowPainting.h"
+
+#include "platform/Backend.h"
+#include "platform/Platform.h"
+#include "platform/WindowTable.h"
+
+namespace tavorix::platform {
+
+void WindowPainting::Invalidate(WindowHandle window, const Rect* area, bool erase) {
+  WindowState* state = windows_.Find(window);
+  if (state == nullptr) return;
+  const Rect client = state->ClientRect();
+  const Rect added = area ? Intersect(*area, client) : client;
+  if (added.IsEmpty()) return;
+  state->invalid = Union(state->invalid, added);
+  state->erase = state->erase || erase;
+}
+
+void WindowPainting::Update(WindowHandle window) {
+  const WindowState* state = windows_.Find(window);
+  if (state == nullptr || state->invalid.IsEmpty() || !state->Visible()) return;
+  platform_.Messages().Dispatch({window, MessageKind::Paint, 0, 0});
+}
+
+void WindowPainting::Redraw(WindowHandle window) {
+  if (windows_.Find(window) == nullptr) return;
+  backend_.FrameChanged(window);
+  Invalidate(window, nullptr, true);
+  Update(window);
+}
+
+PaintContext WindowPainting::BeginPaint(WindowHandle window) {
+  PaintContext context{GetWindowCanvas(window), GetUpdateRect(window)};
+  WindowState* state = windows_.Find(window);
+  if (state == nullptr) return context;
+  if (state->erase) {
+    state->erase = false;
+    platform_.Messages().Send(window, MessageKind::EraseBackground, window);
+    // The procedure may have destroyed the window while erasing.
+    state = windows_.Find(window);
+    if (state == nullptr) return context;
+  }
+  state->invalid = {};
+  return context;
+}
+
+void WindowPainting::EndPaint(WindowHandle /*window*/, const PaintContext& /*context*/) {}
+
+Rect WindowPainting::GetUpdateRect(WindowHandle window) const {
+  const WindowState* state = windows_.Find(window);
+  return state ? state->invalid : Rect{};
+}
+
+void WindowPainting::Validate(WindowHandle window) {
+  if (WindowState* state = windows_.Find(window)) {
+    state->invalid = {};
+    state->erase = false;
+  }
+}
+
+}  // namespace tavorix::platform

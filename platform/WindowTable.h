@@ -1,0 +1,83 @@
+// The window system's one record of each open window: what its class and its creation gave it and
+// what the window system keeps for it (place, size, show state, invalid area, frame). The parts
+// of the platform share it; nothing above the platform sees it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/Geometry.h"
+#include "platform/Message.h"
+#include "platform/WindowFrame.h"
+#include "platform/WindowManager.h"
+
+namespace tavorix::platform {
+
+struct WindowState {
+  WindowHandle handle = 0;
+  WindowProcedure procedure = nullptr;
+  Rgb background;
+  std::uint32_t classStyle = 0;
+  std::uint32_t style = 0;
+  std::string title;
+  void* userData = nullptr;
+  Rect windowRect;
+  Size client;
+  ShowState show = ShowState::Hide;
+  bool minimized = false;
+  bool enabled = true;
+  bool destroying = false;
+  Rect invalid;
+  bool erase = false;
+  ScrollBarState bars[2];
+  Menu systemMenu;
+
+  Rect ClientRect() const { return {0, 0, client.width, client.height}; }
+  bool Visible() const { return show != ShowState::Hide && !minimized; }
+};
+
+class WindowTable {
+ public:
+  // nullptr for a window that does not exist (or no longer does).
+  WindowState* Find(WindowHandle window) {
+    for (auto& state : windows_) {
+      if (state->handle == window) return state.get();
+    }
+    return nullptr;
+  }
+  const WindowState* Find(WindowHandle window) const {
+    return const_cast<WindowTable*>(this)->Find(window);
+  }
+  // A record for a new window, with a handle of its own.
+  WindowState& Add() {
+    windows_.push_back(std::make_unique<WindowState>());
+    windows_.back()->handle = nextHandle_++;
+    return *windows_.back();
+  }
+  void Remove(WindowHandle window) {
+    std::erase_if(windows_, [&](const auto& state) { return state->handle == window; });
+  }
+  // Every open window, the oldest first.
+  std::vector<WindowHandle> Handles() const {
+    std::vector<WindowHandle> handles;
+    for (const auto& state : windows_) handles.push_back(state->handle);
+    return handles;
+  }
+  // The oldest window that is shown and has an invalid area; nullptr when none.
+  const WindowState* FirstToPaint() const {
+    for (const auto& state : windows_) {
+      if (!state->invalid.IsEmpty() && state->Visible()) return state.get();
+    }
+    return nullptr;
+  }
+
+ private:
+  std::vector<std::unique_ptr<WindowState>> windows_;
+  WindowHandle nextHandle_ = 1;
+};
+
+}  // namespace tavorix::platform
