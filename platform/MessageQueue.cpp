@@ -64,6 +64,7 @@ bool MessageQueue::Wait(int timeoutMs) {
 
 void MessageQueue::Post(const Message& message) {
   queue_.push_back(message);
+  ++posted_;
 }
 
 void MessageQueue::PostQuit(std::uintptr_t code) {

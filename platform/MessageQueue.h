@@ -31,6 +31,9 @@ class MessageQueue {
   bool Wait(int timeoutMs);
   void Post(const Message& message);
   void PostQuit(std::uintptr_t code);
+  // How many messages were posted so far: a backend's wait compares it before and after to tell
+  // whether what came in became a message.
+  std::uint64_t Posted() const { return posted_; }
   // Calls the window's procedure at once; 0 for a window that does not exist.
   std::intptr_t Send(WindowHandle window, MessageKind kind, std::uintptr_t wParam = 0,
                      std::intptr_t lParam = 0);
@@ -51,6 +54,7 @@ class MessageQueue {
   std::deque<Message> queue_;
   std::optional<std::uintptr_t> quitCode_;
   std::vector<std::uint16_t> keysDown_;
+  std::uint64_t posted_ = 0;
 };
 
 }  // namespace tavorix::platform

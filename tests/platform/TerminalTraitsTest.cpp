@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/terminal/TerminalDisplay.h"
+#include "platform/terminal/TerminalTraits.h"
 
 namespace tavorix::platform::terminal {
 namespace {

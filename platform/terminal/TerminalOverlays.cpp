@@ -1,8 +1,14 @@
-// The boxes of the terminal display: message boxes, help topics and the system menu, each a
-// modal loop over the terminal's keys with the box drawn over the window.
-#include <algorithm>
+#include "platform/terminal/TerminalOverlays.h"
 
-#include "platform/terminal/TerminalDisplay.h"
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/terminal/TerminalBoxes.h"
+#include "platform/terminal/TerminalInput.h"
+#include "platform/terminal/TerminalOutput.h"
 
 namespace tavorix::platform::terminal {
 namespace {
@@ -26,57 +32,45 @@ int NextSelectable(const std::vector<MenuItem>& items, int from, int step) {
 
 }  // namespace
 
-TerminalDisplay::ModalInput TerminalDisplay::NextModalInput() {
-  for (;;) {
-    if (!events_.empty()) {
-      const InputEvent event = events_.front();
-      events_.pop_front();
-      return {ModalInput::Kind::Event, event};
-    }
-    if (closing_) return {ModalInput::Kind::Closed, {}};
-    if (resizedDuringModal_) {
-      resizedDuringModal_ = false;
-      return {ModalInput::Kind::Resized, {}};
-    }
-    Flush();
-    ReadInput(Deadline::Never());
-  }
+void TerminalOverlays::Beep() {
+  output_.Bell();
 }
 
-MessageBoxResult TerminalDisplay::MessageBox(const MessageBoxRequest& request) {
+MessageBoxResult TerminalOverlays::MessageBox(const MessageBoxRequest& request) {
   return RunDialog(request.title, request.text, request.icon,
                    request.buttons == MessageButtons::OkHelp);
 }
 
-bool TerminalDisplay::ShowHelpTopic(WindowHandle /*owner*/, const HelpTopic& topic) {
+bool TerminalOverlays::ShowHelpTopic(WindowHandle /*owner*/, const HelpTopic& topic) {
   RunDialog(topic.title, topic.text, MessageIcon::None, false);
   return true;
 }
 
-MessageBoxResult TerminalDisplay::RunDialog(std::string_view title, std::string_view text,
-                                            MessageIcon icon, bool withHelp) {
+MessageBoxResult TerminalOverlays::RunDialog(std::string_view title, std::string_view text,
+                                             MessageIcon icon, bool withHelp) {
   std::vector<std::string> buttons{std::string(kOkButton)};
   if (withHelp) buttons.emplace_back(kHelpButton);
   const int lastButton = static_cast<int>(buttons.size()) - 1;
-  Dialog dialog = MakeDialog(title, text, icon, buttons, screen_);
-  const std::size_t slot = overlays_.size();
-  overlays_.emplace_back();
-  resizedDuringModal_ = false;
+  std::vector<Overlay>& overlays = output_.Overlays();
+  Dialog dialog = MakeDialog(title, text, icon, buttons, output_.ScreenSize());
+  const std::size_t slot = overlays.size();
+  overlays.emplace_back();
+  input_.BeginModal();
   std::optional<MessageBoxResult> answer;
   while (!answer) {
-    overlays_[slot] = DrawDialog(dialog, screen_);
-    dirty_ = true;
-    const ModalInput input = NextModalInput();
+    overlays[slot] = DrawDialog(dialog, output_.ScreenSize());
+    output_.MarkChanged();
+    const ModalInput input = input_.NextModalInput();
     if (input.kind == ModalInput::Kind::Closed) break;
     if (input.kind == ModalInput::Kind::Resized) {
       const int selected = dialog.selected;
-      dialog = MakeDialog(title, text, icon, buttons, screen_);
+      dialog = MakeDialog(title, text, icon, buttons, output_.ScreenSize());
       dialog.selected = selected;
       continue;
     }
     const InputEvent& event = input.event;
     const int lines = static_cast<int>(dialog.lines.size());
-    const int shown = VisibleLines(dialog, screen_);
+    const int shown = VisibleLines(dialog, output_.ScreenSize());
     const auto scrollTo = [&](int first) {
       dialog.firstLine = std::clamp(first, 0, std::max(lines - shown, 0));
     };
@@ -107,13 +101,13 @@ MessageBoxResult TerminalDisplay::RunDialog(std::string_view title, std::string_
                (event.code == static_cast<std::uint16_t>(ScrollRequest::LineUp) ? -1 : 1));
     }
   }
-  overlays_.resize(slot);
-  dirty_ = true;
-  Flush();
+  overlays.resize(slot);
+  output_.MarkChanged();
+  output_.Flush();
   return answer.value_or(MessageBoxResult::Ok);
 }
 
-void TerminalDisplay::RunSystemMenu(WindowHandle window) {
+void TerminalOverlays::RunSystemMenu(WindowHandle window) {
   if (window == 0) return;
   struct Level {
     const std::vector<MenuItem>* items;
@@ -122,21 +116,22 @@ void TerminalDisplay::RunSystemMenu(WindowHandle window) {
   const Menu& menu = platform_->Frame().SystemMenu(window);
   if (menu.items.empty()) return;
   std::vector<Level> levels{{&menu.items, NextSelectable(menu.items, -1, 1)}};
-  const std::size_t base = overlays_.size();
+  std::vector<Overlay>& overlays = output_.Overlays();
+  const std::size_t base = overlays.size();
   std::optional<std::uint32_t> command;
   while (!levels.empty() && !command) {
-    overlays_.resize(base);
+    overlays.resize(base);
     Point at{0, 0};
     for (const Level& level : levels) {
       std::vector<bool> grayed;
       for (const MenuItem& item : *level.items) grayed.push_back(Grayed(window, item));
-      overlays_.push_back(DrawMenu(*level.items, grayed, level.selected, at, screen_));
-      const Overlay& drawn = overlays_.back();
+      overlays.push_back(DrawMenu(*level.items, grayed, level.selected, at, output_.ScreenSize()));
+      const Overlay& drawn = overlays.back();
       // A submenu opens beside the item that opened it.
       at = {drawn.origin.x + drawn.cells.Width() - 2, drawn.origin.y + level.selected + 1};
     }
-    dirty_ = true;
-    const ModalInput input = NextModalInput();
+    output_.MarkChanged();
+    const ModalInput input = input_.NextModalInput();
     if (input.kind == ModalInput::Kind::Closed) break;
     if (input.kind == ModalInput::Kind::Resized) continue;
 
@@ -184,16 +179,13 @@ void TerminalDisplay::RunSystemMenu(WindowHandle window) {
       }
     }
   }
-  overlays_.resize(base);
-  dirty_ = true;
-  if (command) {
-    platform_->Native().SysCommand(window, *command);
-    ++posted_;
-  }
-  Flush();
+  overlays.resize(base);
+  output_.MarkChanged();
+  if (command) platform_->Native().SysCommand(window, *command);
+  output_.Flush();
 }
 
-bool TerminalDisplay::Grayed(WindowHandle window, const MenuItem& item) const {
+bool TerminalOverlays::Grayed(WindowHandle window, const MenuItem& item) const {
   if (item.grayed) return true;
   switch (item.command) {
     // The terminal's window cannot be moved, sized, minimised or maximised from inside.
@@ -202,9 +194,8 @@ bool TerminalDisplay::Grayed(WindowHandle window, const MenuItem& item) const {
     case kSysCommandMinimize:
     case kSysCommandMaximize: return true;
     case kSysCommandRestore: {
-      const auto found = windows_.find(window);
-      return found == windows_.end() || found->second.show == ShowState::Normal ||
-             found->second.show == ShowState::Default;
+      const std::optional<ShowState> show = output_.ShowStateOf(window);
+      return !show || *show == ShowState::Normal || *show == ShowState::Default;
     }
     default: return false;
   }

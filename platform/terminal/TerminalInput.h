@@ -1,0 +1,73 @@
+// What comes in from the terminal: the bytes typed, pasted or reported (decoded into input events)
+// and the session's signals. Each becomes the native event it means for the window shown or
+// focused, so the waits of the message queue end when one came; a box waiting for a key takes
+// them as they are instead.
+#pragma once
+
+#include <chrono>
+#include <deque>
+
+#include "platform/Backend.h"
+#include "platform/terminal/DoubleClick.h"
+#include "platform/terminal/InputEvent.h"
+#include "platform/terminal/KeyDecoder.h"
+#include "platform/terminal/TerminalSession.h"
+
+namespace tavorix::platform::terminal {
+
+class TerminalOutput;
+class TerminalOverlays;
+
+// What a box waiting for a key gets next.
+struct ModalInput {
+  enum class Kind : std::uint8_t { Event, Resized, Closed } kind;
+  InputEvent event;
+};
+
+class TerminalInput final : public EventBackend {
+ public:
+  // `overlays` opens the system menu when the user asks for it.
+  TerminalInput(TerminalSession& session, const std::string& codeset, TerminalOutput& output,
+                TerminalOverlays& overlays)
+      : session_(session), decoder_(codeset), output_(output), overlays_(overlays) {}
+
+  void Attach(Platform& platform) { platform_ = &platform; }
+
+  void PollEvents() override;
+  bool WaitEvents(const Deadline& deadline) override;
+
+  // A box starts waiting: a change of the terminal's size before it does not concern it.
+  void BeginModal() { resizedDuringModal_ = false; }
+  // The next input event for a box, waiting for it; or that the terminal changed its size, or
+  // that the user is closing the program.
+  ModalInput NextModalInput();
+
+ private:
+  // Waits until the deadline at most for input or a signal and turns what came into messages.
+  // Returns true when a message was posted.
+  bool Pump(const Deadline& deadline);
+  // Waits until the deadline at most for input or a signal; decoded input is queued in
+  // `events_`. Returns true when something came.
+  bool ReadInput(const Deadline& deadline);
+  void HandleSignal(int signal);
+  void RequestClose();
+  void Deliver(const InputEvent& event);
+  void PostKey(WindowHandle window, const InputEvent& event);
+  void PostButton(const InputEvent& event);
+  // The focused window, else the one shown.
+  WindowHandle InputWindow() const;
+
+  TerminalSession& session_;
+  KeyDecoder decoder_;
+  TerminalOutput& output_;
+  TerminalOverlays& overlays_;
+  Platform* platform_ = nullptr;
+  std::deque<InputEvent> events_;
+  DoubleClick clicks_;
+  bool inputEnded_ = false;
+  bool closing_ = false;
+  bool resizedDuringModal_ = false;
+  std::chrono::steady_clock::time_point nextInputCheck_;
+};
+
+}  // namespace tavorix::platform::terminal

@@ -1,0 +1,125 @@
+// What the terminal shows: the windows as canvases of cells the size of the terminal, surfaces, the
+// caret, and the overlays drawn over the shown window. Whenever the program looks for events the
+// shown window and the overlays over it are composed into one frame and flushed to the terminal,
+// with the bell, title and clipboard sequences gathered since.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/terminal/CellCanvas.h"
+#include "platform/terminal/CharsetConverter.h"
+#include "platform/terminal/GlyphTable.h"
+#include "platform/terminal/ShadowScreen.h"
+#include "platform/terminal/TerminalBoxes.h"
+#include "platform/terminal/TerminalSession.h"
+#include "platform/terminal/TerminalTraits.h"
+
+namespace tavorix::platform::terminal {
+
+class TerminalOutput final : public WindowBackend,
+                             public DrawingBackend,
+                             public CaretBackend,
+                             public ClipboardBackend {
+ public:
+  TerminalOutput(TerminalSession& session, const TerminalTraits& traits, const GlyphTable& glyphs);
+
+  void Attach(Platform& platform) { platform_ = &platform; }
+
+  // Writes what changed since the last flush, and the sequences gathered since.
+  void Flush();
+  void Bell() { pending_ += '\a'; }
+  Size ScreenSize() const { return screen_; }
+  // The shown window on top; 0 when none is shown.
+  WindowHandle Displayed() const;
+  // The oldest window still open; 0 when there is none.
+  WindowHandle OldestWindow() const;
+  std::optional<ShowState> ShowStateOf(WindowHandle window) const;
+  // The terminal's size may have changed: every window takes the new size, and those shown are
+  // told; the whole screen is written again at the next flush.
+  void Resized();
+  // The terminal shows what another program left there (after a return from the shell): the
+  // title and everything else are written again at the next flush.
+  void Retake();
+
+  // The boxes drawn over the shown window, the one on top last; changing them is to be followed
+  // by MarkChanged.
+  std::vector<Overlay>& Overlays() { return overlays_; }
+  void MarkChanged() { dirty_ = true; }
+
+  // --- WindowBackend ---------------------------------------------------------------------------
+  Size DefaultClientSize() const override { return screen_; }
+  void WindowCreated(WindowHandle window, const CreateParams& params) override;
+  void WindowDestroyed(WindowHandle window) override;
+  Rect AdjustWindowRect(Rect client, std::uint32_t /*style*/) const override { return client; }
+  void MoveWindow(WindowHandle window, Rect windowRect) override;
+  void ShowWindow(WindowHandle window, ShowState state) override;
+  void TitleChanged(WindowHandle window, std::string_view title) override;
+  // The wheel is reported all the time, whether a scroll bar shows or not.
+  void ScrollBarChanged(WindowHandle /*window*/, ScrollBar /*bar*/,
+                        const ScrollBarState& /*state*/) override {}
+
+  // --- DrawingBackend --------------------------------------------------------------------------
+  FontHandle SystemFixedFont() override { return kSystemFont; }
+  Size TextExtent(FontHandle font, std::string_view bytes) override;
+  std::int32_t DrawText(Canvas canvas, FontHandle font, Point at, std::string_view bytes, Rgb glyph,
+                        Rgb fill, bool opaque) override;
+  void FillRect(Canvas canvas, Rect area, Rgb color) override;
+  bool CreateSurface(SurfaceHandle surface, Size size) override;
+  void DestroySurface(SurfaceHandle surface) override;
+  void CopyPixels(Canvas destination, Rect area, Canvas source, Point sourceOrigin) override;
+  void ScrollPixels(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy) override;
+  Rgb NearestColor(Rgb color) const override { return terminal::NearestColor(depth_, color); }
+
+  // --- CaretBackend: the caret is the terminal's cursor ----------------------------------------
+  void CaretChanged(const CaretState& caret) override;
+
+  // --- ClipboardBackend: the terminal's clipboard (OSC 52) takes text only ---------------------
+  void SetClipboardText(std::string bytes) override;
+  void SetClipboardPicture(SurfaceHandle picture) override { surfaces_.erase(picture); }
+  bool ClipboardTakesPictures() const override { return false; }
+
+ private:
+  static constexpr FontHandle kSystemFont = 1;
+
+  struct Window {
+    CellCanvas cells;
+    std::string title;
+    ShowState show = ShowState::Hide;
+    std::optional<SizeKind> reported;  // the size kind last told to the window system
+  };
+
+  void Compose();
+  std::optional<Point> CursorPosition() const;
+  CellCanvas* CanvasOf(Canvas canvas);
+  void NoteDrawn(Canvas canvas);
+  // The shown window changed: it is written whole, its title shown.
+  void DisplayedChanged();
+  void ShowTitle(WindowHandle window);
+  void ReportSize(WindowHandle window, SizeKind kind);
+  std::string ToTerminalText(std::string_view cp932);
+
+  TerminalSession& session_;
+  ColorDepth depth_;
+  bool linuxConsole_;
+  ShadowScreen shadow_;
+  CharsetConverter toTerminal_;
+  Platform* platform_ = nullptr;
+  Size screen_;
+  std::map<WindowHandle, Window> windows_;
+  std::vector<WindowHandle> shownOrder_;  // shown windows, the one on top last
+  std::map<SurfaceHandle, CellCanvas> surfaces_;
+  std::vector<Overlay> overlays_;
+  CellCanvas frame_;
+  std::vector<ScrollHint> hints_;
+  CaretState caret_;
+  std::string pending_;  // bell, title and clipboard sequences for the next flush
+  bool dirty_ = true;
+};
+
+}  // namespace tavorix::platform::terminal
