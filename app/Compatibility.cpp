@@ -1,6 +1,7 @@
 #include "app/Compatibility.h"
 
-#include "app/KanaTables.h"
+#include "app/AppTexts.h"
+#include "text/CharacterRule.h"
 #include "text/FloatStatus.h"
 #include "text/HexDigits.h"
 #include "text/IntegerConversions.h"
@@ -9,63 +10,119 @@
 
 namespace tavorix {
 
-TextString NormalizeSmallKana(const TextString& name) {
-  const TextString small(texts::kSmallKanaList);
-  const TextString large(texts::kLargeKanaList);
-  const std::int32_t kanaPairs = CharLength(small, 0);
-  TextString result;
-  AssignText(result, name);
-  const std::int32_t characters = CharLength(result, 0);
-  // The byte position of character i, so that the two bytes of a small kana are overwritten.
-  std::int32_t bytePosition = 1;
-  for (std::int32_t i = 1; i <= characters; ++i) {
-    for (std::int32_t j = 1; j <= kanaPairs; ++j) {
-      if (CompareText(CharMid(result, i, 1), CharMid(small, j, 1)) == 0) {
-        ByteReplace(result, bytePosition, 2, CharMid(large, j, 1));
+namespace {
+
+// The closing line of a counted loop: the single-precision counter goes up by one (added with the
+// unit's extended precision, rounded on the store) and the body runs again while it stays within
+// the limit. The body has run once before, whatever the limit.
+bool NextPass(float& counter, float limit) {
+  counter = static_cast<float>(FloatValue{counter} + 1);
+  CheckFloatResult();
+  return counter <= limit;
+}
+
+// A loop counter used as a position.
+std::int32_t Position(float counter) {
+  return RoundToInt32(counter);
+}
+
+// The 1-based byte position of character `character` of the text.
+std::int32_t BytePositionOfCharacter(const TextString& text, std::int32_t character) {
+  return static_cast<std::int32_t>(SkipCharacters(text.View(), 0, character - 1)) + 1;
+}
+
+// The value of the digit at a position of the row; 0 past its end.
+FloatValue DigitValue(const TextString& row, std::int32_t position) {
+  return TextValue(ByteMid(row, position, 1)).value;
+}
+
+}  // namespace
+
+void NormalizeSmallKana(TextString& name, const TextString& small, const TextString& large,
+                        const Statements& statements) {
+  statements.line(23);
+  const float characters = static_cast<float>(CharLength(name, 0));
+  float i = 1;
+  do {
+    statements.line(24);
+    const float kana = static_cast<float>(CharLength(small, 0));
+    float j = 1;
+    do {
+      statements.line(25);
+      if (CompareText(CharMid(name, Position(i), 1), CharMid(small, Position(j), 1)) == 0) {
+        statements.further();
+        ByteReplace(name, BytePositionOfCharacter(name, Position(i)), 2,
+                    CharMid(large, Position(j), 1));
       }
-    }
-    bytePosition += ByteLength(CharMid(result, i, 1));
-  }
-  return result;
+      statements.line(26);
+    } while (NextPass(j, kana));
+    statements.line(27);
+  } while (NextPass(i, characters));
 }
 
-std::int16_t KanaDigit(const TextString& character) {
+std::int16_t KanaDigit(const TextString& name, float counter, const TextString& table,
+                       const Statements& statements) {
   // Position 0 (not in the table) leaves remainder 0 and so counts as the fifth column.
-  std::int32_t digit = IntegerRemainder(CharSearch(1, KanaColumnTable(), character), 5);
-  if (digit == 0) digit = 5;
-  if (CompareText(character, TextString(texts::kSyllabicN)) == 0) digit = 0;
-  return NarrowToInt16(digit);
-}
-
-TextString BuildDigitRow(const TextString& name) {
-  TextString row;
-  const std::int32_t characters = CharLength(name, 0);
-  for (std::int32_t i = 1; i <= characters; ++i) {
-    AssignText(row, ConcatText(row, HexDigits(KanaDigit(CharMid(name, i, 1)))));
+  statements.line(39);
+  std::int16_t digit =
+      NarrowToInt16(IntegerRemainder(CharSearch(1, table, CharMid(name, Position(counter), 1)), 5));
+  statements.line(40);
+  if (digit == 0) statements.further(), digit = 5;
+  statements.line(41);
+  if (CompareText(CharMid(name, Position(counter), 1), TextString(texts::kSyllabicN)) == 0) {
+    statements.further(), digit = 0;
   }
-  return row;
+  return digit;
 }
 
-TextString ReduceDigitRow(const TextString& row) {
-  const std::int32_t digits = ByteLength(row);
-  if (digits < 2) return row;
-  TextString next;
-  for (std::int32_t i = 1; i <= digits - 1; ++i) {
-    const FloatValue sum = FloatValue{TextValue(ByteMid(row, i, 1)).value} +
-                           FloatValue{TextValue(ByteMid(row, i + 1, 1)).value};
+void BuildDigitRow(TextString& row, const TextString& name, const TextString& table,
+                   const Statements& statements) {
+  statements.line(36), ClearText(row);
+  statements.line(38);
+  const float characters = static_cast<float>(CharLength(name, 0));
+  float i = 1;
+  do {
+    const std::int16_t digit = KanaDigit(name, i, table, statements);
+    statements.line(42), AssignText(row, ConcatText(row, HexDigits(digit)));
+    statements.line(43);
+  } while (NextPass(i, characters));
+}
+
+void ReduceDigitRow(TextString& row, TextString& next, std::int16_t& step,
+                    const Statements& statements) {
+  statements.line(49), ClearText(next);
+  statements.line(50), step = NarrowToInt16(static_cast<std::int32_t>(step) + 1);
+  statements.line(51);
+  const float pairs = static_cast<float>(ByteLength(row) - 1);
+  float i = 1;
+  do {
+    statements.line(52);
+    const FloatValue first = DigitValue(row, Position(i));
+    const FloatValue second = FloatValue{i} + 1;
     CheckFloatResult();
-    AssignText(next, ConcatText(next, HexDigits(IntegerRemainder(RoundToInt32(sum), 10))));
-  }
-  return next;
+    const FloatValue sum = first + DigitValue(row, RoundToInt32(second));
+    CheckFloatResult();
+    const std::int16_t pairSum = NarrowToInt16(IntegerRemainder(RoundToInt32(sum), 10));
+    statements.line(55), AssignText(next, ConcatText(next, HexDigits(pairSum)));
+    statements.line(56);
+  } while (NextPass(i, pairs));
+  statements.line(57), AssignText(row, next);
 }
 
-bool IsFinalRow(const TextString& row) {
-  const std::int32_t digits = ByteLength(row);
+bool IsFinalRow(const TextString& row, const Statements& statements) {
+  statements.line(59);
   // The value is read only for a three-digit row that starts with 1.
-  if (digits == 3 && CompareText(ByteLeft(row, 1), TextString("1")) == 0) {
-    return TextValue(row).value <= 100;
+  if (ByteLength(row) == 3 && CompareText(ByteLeft(row, 1), TextString("1")) == 0 &&
+      TextValue(row).value <= 100) {
+    statements.further();
+    return true;
   }
-  return digits == 2;
+  statements.line(60);
+  if (ByteLength(row) == 2) {
+    statements.further();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace tavorix

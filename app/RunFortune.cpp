@@ -3,19 +3,15 @@
 #include <cstdint>
 
 #include "app/AppTexts.h"
+#include "app/Compatibility.h"
 #include "input/KeyBuffer.h"
 #include "input/LineInput.h"
 #include "runtime/StatementHook.h"
 #include "runtime/Termination.h"
 #include "screen/ColorStatement.h"
 #include "screen/PrintStatement.h"
-#include "text/CharacterRule.h"
-#include "text/FloatStatus.h"
-#include "text/HexDigits.h"
-#include "text/IntegerConversions.h"
 #include "text/SpaceText.h"
 #include "text/TextOperations.h"
-#include "text/TextValue.h"
 #include "text/ToFullWidth.h"
 
 namespace tavorix {
@@ -26,12 +22,12 @@ constexpr char kModuleFile[] = "Tavorix4.tvx";
 
 constexpr std::int16_t kDevice = 0;
 
-// The program's variables, alive for the whole run.
+// The program's variables, alive for the whole run; the counters of the computation's loops and
+// its digits are the computation's own.
 struct FortuneVariables {
   TextString manName, womanName, combined, largeList, firstHalf, secondHalf, table;
   TextString row, nextRow, key;
-  std::int16_t k = 0, digit = 0, pairSum = 0;
-  float i = 0, j = 0;
+  std::int16_t k = 0;
 };
 
 // The first statement of a numbered source line.
@@ -44,6 +40,9 @@ void Line(std::uint16_t number) {
 void Statement() {
   StatementHook();
 }
+
+// The computation's statements begin as the program's do.
+constexpr Statements kStatements{Line, Statement};
 
 TextString Text(const char* bytes) {
   return TextString(bytes);
@@ -61,25 +60,6 @@ void PrintEmptyLine() {
 
 void SetForeground(std::uint16_t color) {
   SetTextColor(kDevice, color, 0, 0, 0, kColorForeground);
-}
-
-// The closing line of a counted loop: the single-precision counter goes up by one (added with the
-// unit's extended precision, rounded on the store) and the body runs again while it stays within
-// the limit.
-bool NextPass(float& counter, float limit) {
-  counter = static_cast<float>(FloatValue{counter} + 1);
-  CheckFloatResult();
-  return counter <= limit;
-}
-
-// A loop counter used as a position.
-std::int32_t Position(float counter) {
-  return RoundToInt32(counter);
-}
-
-// The 1-based byte position of character `character` of the text.
-std::int32_t BytePositionOfCharacter(const TextString& text, std::int32_t character) {
-  return static_cast<std::int32_t>(SkipCharacters(text.View(), 0, character - 1)) + 1;
 }
 
 void AskNames(FortuneVariables& v) {
@@ -103,48 +83,8 @@ void AnnounceCalculation() {
   Line(20), SetForeground(7);
 }
 
-// Every small kana of the combined name becomes its large form, in place.
-void FoldSmallKana(FortuneVariables& v) {
-  Line(23);
-  const float names = static_cast<float>(CharLength(v.combined, 0));
-  v.i = 1;
-  do {
-    Line(24);
-    const float kana = static_cast<float>(CharLength(v.table, 0));
-    v.j = 1;
-    do {
-      Line(25);
-      if (CompareText(CharMid(v.combined, Position(v.i), 1), CharMid(v.table, Position(v.j), 1)) ==
-          0) {
-        Statement();
-        ByteReplace(v.combined, BytePositionOfCharacter(v.combined, Position(v.i)), 2,
-                    CharMid(v.largeList, Position(v.j), 1));
-      }
-      Line(26);
-    } while (NextPass(v.j, kana));
-    Line(27);
-  } while (NextPass(v.i, names));
-}
-
-// Row 0: one digit per character, the column of the character in the kana table.
-void BuildFirstRow(FortuneVariables& v) {
-  Line(36), ClearText(v.row);
-  Line(38);
-  const float names = static_cast<float>(CharLength(v.combined, 0));
-  v.i = 1;
-  do {
-    Line(39);
-    v.digit = NarrowToInt16(
-        IntegerRemainder(CharSearch(1, v.table, CharMid(v.combined, Position(v.i), 1)), 5));
-    Line(40);
-    if (v.digit == 0) Statement(), v.digit = 5;
-    Line(41);
-    if (CompareText(CharMid(v.combined, Position(v.i), 1), TextString(texts::kSyllabicN)) == 0) {
-      Statement(), v.digit = 0;
-    }
-    Line(42), AssignText(v.row, ConcatText(v.row, HexDigits(v.digit)));
-    Line(43);
-  } while (NextPass(v.i, names));
+// Row 0 of the pyramid, after its indent.
+void ShowFirstRow(FortuneVariables& v) {
   Line(44);
   BeginPrint(kDevice);
   PrintItem(Text(texts::kFortunePyramidIndent), kSeparatorNone);
@@ -152,30 +92,8 @@ void BuildFirstRow(FortuneVariables& v) {
   EndPrint();
 }
 
-// The value of the digit at a position of the row.
-FloatValue DigitValue(const TextString& row, std::int32_t position) {
-  return TextValue(ByteMid(row, position, 1)).value;
-}
-
-// One row of the pyramid: every pair of neighbours summed modulo 10.
-void ReduceRow(FortuneVariables& v) {
-  Line(49), ClearText(v.nextRow);
-  Line(50), v.k = NarrowToInt16(static_cast<std::int32_t>(v.k) + 1);
-  Line(51);
-  const float pairs = static_cast<float>(ByteLength(v.row) - 1);
-  v.i = 1;
-  do {
-    Line(52);
-    const FloatValue first = DigitValue(v.row, Position(v.i));
-    const FloatValue next = FloatValue{v.i} + 1;
-    CheckFloatResult();
-    const FloatValue sum = first + DigitValue(v.row, RoundToInt32(next));
-    CheckFloatResult();
-    v.pairSum = NarrowToInt16(IntegerRemainder(RoundToInt32(sum), 10));
-    Line(55), AssignText(v.nextRow, ConcatText(v.nextRow, HexDigits(v.pairSum)));
-    Line(56);
-  } while (NextPass(v.i, pairs));
-  Line(57), AssignText(v.row, v.nextRow);
+// Row K of the pyramid, one column further right than the row above it.
+void ShowRow(FortuneVariables& v) {
   Line(58);
   BeginPrint(kDevice);
   PrintItem(Text(texts::kFortunePyramidIndent), kSeparatorNone);
@@ -191,18 +109,9 @@ void ReduceToRate(FortuneVariables& v) {
   Line(48);
   if (ByteLength(v.row) == 2) return;
   for (;;) {
-    ReduceRow(v);
-    Line(59);
-    if (ByteLength(v.row) == 3 && CompareText(ByteLeft(v.row, 1), Text("1")) == 0 &&
-        TextValue(v.row).value <= 100) {
-      Statement();
-      return;
-    }
-    Line(60);
-    if (ByteLength(v.row) == 2) {
-      Statement();
-      return;
-    }
+    ReduceDigitRow(v.row, v.nextRow, v.k, kStatements);
+    ShowRow(v);
+    if (IsFinalRow(v.row, kStatements)) return;
     Line(61);
   }
 }
@@ -250,7 +159,7 @@ void RunFortune() {
   Line(13), AssignText(v.table, TextString(texts::kSmallKanaList));
   Line(14), AssignText(v.largeList, TextString(texts::kLargeKanaList));
   AnnounceCalculation();
-  FoldSmallKana(v);
+  NormalizeSmallKana(v.combined, v.table, v.largeList, kStatements);
   Line(29), PrintEmptyLine();
   Line(30);
   BeginPrint(kDevice);
@@ -260,7 +169,8 @@ void RunFortune() {
   Line(32), AssignText(v.firstHalf, TextString(texts::kKanaColumnTableFirst));
   Line(33), AssignText(v.secondHalf, TextString(texts::kKanaColumnTableSecond));
   Line(35), AssignText(v.table, ConcatText(v.firstHalf, v.secondHalf));
-  BuildFirstRow(v);
+  BuildDigitRow(v.row, v.combined, v.table, kStatements);
+  ShowFirstRow(v);
   ReduceToRate(v);
   ShowRate(v);
   WaitForKey(v);

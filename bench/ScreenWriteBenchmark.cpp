@@ -48,11 +48,13 @@ const std::vector<PyramidRow>& Pyramid() {
       first.push_back(static_cast<char>('0' + (i * 7 + 3) % 10));
     std::vector<PyramidRow> made;
     TextString row(first);
-    for (std::int32_t k = 0; row.Length() >= 2; ++k) {
+    TextString next;
+    const Statements quiet{[](std::uint16_t) {}, [] {}};
+    for (std::int16_t k = 0; row.Length() >= 2;) {
       made.push_back({std::string(8, ' ') + std::string(SpaceText(k).View()),
                       std::string(ToFullWidth(row).View())});
       if (row.Length() == 2) break;
-      row = ReduceDigitRow(row);
+      ReduceDigitRow(row, next, k, quiet);
     }
     return made;
   }();
