@@ -3,32 +3,21 @@
 #include <algorithm>
 
 #include "platform/Backend.h"
+#include "platform/PlatformTexts.h"
 #include "platform/WindowTable.h"
 
 namespace tavorix::platform {
 
-// Texts in code page 932.
+// The items every window's system menu starts with.
 Menu StandardSystemMenu() {
   Menu menu;
-  menu.items.push_back({kSysCommandRestore,
-                        "\x8c\xb3\x82\xcc\x83\x54\x83\x43\x83\x59\x82\xc9\x96\xdf\x82\xb7\x28\x26"
-                        "\x52\x29",
-                        false,
-                        false,
-                        {}});
-  menu.items.push_back({kSysCommandMove, "\x88\xda\x93\xae\x28\x26\x4d\x29", false, false, {}});
-  menu.items.push_back({kSysCommandSize,
-                        "\x83\x54\x83\x43\x83\x59\x95\xcf\x8d\x58\x28\x26\x53\x29",
-                        false,
-                        false,
-                        {}});
-  menu.items.push_back(
-      {kSysCommandMinimize, "\x8d\xc5\x8f\xac\x89\xbb\x28\x26\x4e\x29", false, false, {}});
-  menu.items.push_back(
-      {kSysCommandMaximize, "\x8d\xc5\x91\xe5\x89\xbb\x28\x26\x58\x29", false, false, {}});
+  menu.items.push_back({kSysCommandRestore, texts::kSystemMenuRestore, false, false, {}});
+  menu.items.push_back({kSysCommandMove, texts::kSystemMenuMove, false, false, {}});
+  menu.items.push_back({kSysCommandSize, texts::kSystemMenuSize, false, false, {}});
+  menu.items.push_back({kSysCommandMinimize, texts::kSystemMenuMinimize, false, false, {}});
+  menu.items.push_back({kSysCommandMaximize, texts::kSystemMenuMaximize, false, false, {}});
   menu.items.push_back({0, "", true, false, {}});
-  menu.items.push_back(
-      {kSysCommandClose, "\x95\xc2\x82\xb6\x82\xe9\x28\x26\x43\x29", false, false, {}});
+  menu.items.push_back({kSysCommandClose, texts::kSystemMenuClose, false, false, {}});
   return menu;
 }
 

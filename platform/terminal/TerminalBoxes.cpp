@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/terminal/TerminalTexts.h"
+
 namespace tavorix::platform::terminal {
 namespace {
-
-// Box drawing characters of code page 932; each takes two cells.
-constexpr std::string_view kTopLeft = "\x84\xa1", kTopRight = "\x84\xa2", kBottomRight = "\x84\xa3",
-                           kBottomLeft = "\x84\xa4", kHorizontal = "\x84\x9f",
-                           kVertical = "\x84\xa0", kLeftTee = "\x84\xa5", kRightTee = "\x84\xa7";
-constexpr std::string_view kMoreAbove = "\x81\xa3", kMoreBelow = "\x81\xa5";  // ▲ ▼
 
 constexpr Rgb kBoxFill{192, 192, 192};
 constexpr Rgb kBoxText{0, 0, 0};
@@ -31,9 +27,9 @@ struct IconMark {
 
 IconMark MarkOf(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::Stop: return {"\x81\x7e", {255, 0, 0}};           // ×
-    case MessageIcon::Exclamation: return {"\x81\x49", {128, 128, 0}};  // ！
-    case MessageIcon::Information: return {"\x82\x89", {0, 0, 255}};    // ｉ
+    case MessageIcon::Stop: return {texts::kBoxStopMark, {255, 0, 0}};
+    case MessageIcon::Exclamation: return {texts::kBoxExclamationMark, {128, 128, 0}};
+    case MessageIcon::Information: return {texts::kBoxInformationMark, {0, 0, 255}};
     case MessageIcon::None: return {"", kBoxText};
   }
   return {"", kBoxText};
@@ -66,17 +62,18 @@ void Put(CellCanvas& canvas, std::int32_t x, std::int32_t y, std::string_view by
 // A frame row: `left`, the horizontal line, `right`, over the whole width.
 void FrameRow(CellCanvas& canvas, std::int32_t y, std::string_view left, std::string_view right) {
   Put(canvas, 0, y, left, kBoxText);
-  for (std::int32_t x = 2; x + 2 < canvas.Width(); x += 2) Put(canvas, x, y, kHorizontal, kBoxText);
+  for (std::int32_t x = 2; x + 2 < canvas.Width(); x += 2)
+    Put(canvas, x, y, texts::kBoxHorizontal, kBoxText);
   Put(canvas, canvas.Width() - 2, y, right, kBoxText);
 }
 
 void SideRow(CellCanvas& canvas, std::int32_t y) {
-  Put(canvas, 0, y, kVertical, kBoxText);
-  Put(canvas, canvas.Width() - 2, y, kVertical, kBoxText);
+  Put(canvas, 0, y, texts::kBoxVertical, kBoxText);
+  Put(canvas, canvas.Width() - 2, y, texts::kBoxVertical, kBoxText);
 }
 
 std::string ButtonText(const std::string& label) {
-  return "[ " + label + " ]";
+  return texts::kBoxButtonOpen + label + texts::kBoxButtonClose;
 }
 
 std::int32_t ButtonsWidth(const std::vector<std::string>& buttons) {
@@ -140,9 +137,9 @@ Overlay DrawDialog(const Dialog& dialog, Size screen) {
   const Size size{inner + kDialogFrameColumns, shown + kDialogFrameRows};
   CellCanvas canvas(size, kBoxFill);
 
-  FrameRow(canvas, 0, kTopLeft, kTopRight);
+  FrameRow(canvas, 0, texts::kBoxTopLeft, texts::kBoxTopRight);
   for (std::int32_t y = 1; y + 1 < size.height; ++y) SideRow(canvas, y);
-  FrameRow(canvas, size.height - 1, kBottomLeft, kBottomRight);
+  FrameRow(canvas, size.height - 1, texts::kBoxBottomLeft, texts::kBoxBottomRight);
   const std::string_view title = Fit(dialog.title, static_cast<std::size_t>(inner - 4));
   if (!title.empty()) {
     std::string caption(" ");
@@ -158,9 +155,9 @@ Overlay DrawDialog(const Dialog& dialog, Size screen) {
     Put(canvas, 3 + iconWidth, 2 + i,
         Fit(dialog.lines[line], static_cast<std::size_t>(inner - iconWidth)), kBoxText);
   }
-  if (dialog.firstLine > 0) Put(canvas, size.width - 4, 1, kMoreAbove, kTitleText);
+  if (dialog.firstLine > 0) Put(canvas, size.width - 4, 1, texts::kBoxMoreAbove, kTitleText);
   if (dialog.firstLine + shown < static_cast<int>(dialog.lines.size())) {
-    Put(canvas, size.width - 4, size.height - 3, kMoreBelow, kTitleText);
+    Put(canvas, size.width - 4, size.height - 3, texts::kBoxMoreBelow, kTitleText);
   }
 
   std::int32_t x = 3 + (inner - ButtonsWidth(dialog.buttons)) / 2;
@@ -218,12 +215,12 @@ Overlay DrawMenu(const std::vector<MenuItem>& items, const std::vector<bool>& gr
   const std::int32_t inner = Even(std::max(widest + 2 + (submenus ? 2 : 0), 8));
   const Size size{inner + 4, static_cast<std::int32_t>(items.size()) + 2};
   CellCanvas canvas(size, kBoxFill);
-  FrameRow(canvas, 0, kTopLeft, kTopRight);
+  FrameRow(canvas, 0, texts::kBoxTopLeft, texts::kBoxTopRight);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::int32_t y = static_cast<std::int32_t>(i) + 1;
     const MenuItem& item = items[i];
     if (item.separator || item.text.empty()) {
-      FrameRow(canvas, y, kLeftTee, kRightTee);
+      FrameRow(canvas, y, texts::kBoxLeftTee, texts::kBoxRightTee);
       continue;
     }
     SideRow(canvas, y);
@@ -232,9 +229,9 @@ Overlay DrawMenu(const std::vector<MenuItem>& items, const std::vector<bool>& gr
     const Rgb text = i < grayed.size() && grayed[i] ? kGrayedText : chosen ? kChosenText : kBoxText;
     canvas.Fill({2, y, size.width - 2, y + 1}, fill);
     Put(canvas, 3, y, MenuLabel(item.text), text, fill);
-    if (!item.submenu.empty()) Put(canvas, size.width - 4, y, ">", text, fill);
+    if (!item.submenu.empty()) Put(canvas, size.width - 4, y, texts::kMenuSubmenuMark, text, fill);
   }
-  FrameRow(canvas, size.height - 1, kBottomLeft, kBottomRight);
+  FrameRow(canvas, size.height - 1, texts::kBoxBottomLeft, texts::kBoxBottomRight);
   const Point origin{std::clamp(at.x, 0, std::max(screen.width - size.width, 0)),
                      std::clamp(at.y, 0, std::max(screen.height - size.height, 0))};
   return {std::move(canvas), origin};

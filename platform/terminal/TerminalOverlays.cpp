@@ -9,12 +9,10 @@
 #include "platform/terminal/TerminalBoxes.h"
 #include "platform/terminal/TerminalInput.h"
 #include "platform/terminal/TerminalOutput.h"
+#include "platform/terminal/TerminalTexts.h"
 
 namespace tavorix::platform::terminal {
 namespace {
-
-constexpr std::string_view kOkButton = "OK";
-constexpr std::string_view kHelpButton = "\x83\x77\x83\x8b\x83\x76(F1)";  // ヘルプ(F1)
 
 bool Selectable(const MenuItem& item) {
   return !item.separator && !item.text.empty();
@@ -48,8 +46,8 @@ bool TerminalOverlays::ShowHelpTopic(WindowHandle /*owner*/, const HelpTopic& to
 
 MessageBoxResult TerminalOverlays::RunDialog(std::string_view title, std::string_view text,
                                              MessageIcon icon, bool withHelp) {
-  std::vector<std::string> buttons{std::string(kOkButton)};
-  if (withHelp) buttons.emplace_back(kHelpButton);
+  std::vector<std::string> buttons{texts::kBoxOkButton};
+  if (withHelp) buttons.emplace_back(texts::kBoxHelpButton);
   const int lastButton = static_cast<int>(buttons.size()) - 1;
   std::vector<Overlay>& overlays = output_.Overlays();
   Dialog dialog = MakeDialog(title, text, icon, buttons, output_.ScreenSize());
