@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,32 @@ class WindowBackend {
                                 const ScrollBarState& state) = 0;
   // The window's frame is to be drawn again (title, scroll bars, menu).
   virtual void FrameChanged(WindowHandle /*window*/) {}
+  // Opens the window's system menu for the user, as the window system does when the menu is
+  // entered from the keyboard or asked for with a right click. Called by the platform for a live
+  // window only: by default processing of SysCommand kSysCommandKeyMenu (F10 released, Alt+Space)
+  // and by window procedures (the main form when the right button is released over its grid, so
+  // the menu is open before the next press).
+  //
+  // - `at`: where the menu's top-left corner goes, in client pixels of the window (the point of a
+  //   click); without it, where the system menu opens from the keyboard (under the left end of the
+  //   caption, or the top-left corner where there is no caption). A menu that would leave the
+  //   screen is moved back onto it.
+  // - The items are those of WindowFrame::SystemMenu(window) as they are when the menu opens, in
+  //   their order, with their submenus; separators are lines, texts are code page 932 with "&"
+  //   marking the mnemonic ("&&" is one "&"). An item whose `grayed` is set, and one the backend
+  //   cannot carry out (Move, Size, Minimize, Maximize where it has no such thing; Restore while
+  //   the window is normal), is shown grayed and cannot be chosen.
+  // - The user chooses with the keys (arrows, Enter, the mnemonic; Escape or F10 or Alt+Space
+  //   close it) and the mouse (a click on an item chooses it, a click outside closes the menu).
+  // - A chosen item comes back as a SysCommand message with its command number, posted through
+  //   NativeEvents::SysCommand once the menu has closed; a menu closed without a choice sends
+  //   nothing. Nothing else of the window system is called on the way (no window procedure is
+  //   called from inside the menu).
+  // - It may return at once and show the menu while the program goes on (a toolkit's pop-up), or
+  //   return once the menu has closed (a modal menu of the backend's own); callers rely on
+  //   neither. Opening it while it is open does nothing.
+  // The default does nothing: a backend without menus shows none.
+  virtual void OpenSystemMenu(WindowHandle /*window*/, std::optional<Point> /*at*/) {}
 };
 
 // Pixels: the canvases of windows and surfaces, and the system's fixed font.

@@ -32,7 +32,13 @@ std::intptr_t MessageQueue::DefaultProcedure(WindowHandle window, MessageKind ki
       }
       return 0;
     case MessageKind::SysKeyDown:
+      // Alt+F4 closes the window, Alt+Space opens its system menu.
       if (wParam == kKeyF4) Post({window, MessageKind::SysCommand, kSysCommandClose, 0});
+      if (wParam == kKeySpace) Post({window, MessageKind::SysCommand, kSysCommandKeyMenu, ' '});
+      return 0;
+    case MessageKind::SysKeyUp:
+      // F10 enters the menu of a window without a menu bar: its system menu.
+      if (wParam == kKeyF10) Post({window, MessageKind::SysCommand, kSysCommandKeyMenu, 0});
       return 0;
     case MessageKind::SysCommand:
       switch (wParam & 0xFFF0) {
@@ -40,6 +46,7 @@ std::intptr_t MessageQueue::DefaultProcedure(WindowHandle window, MessageKind ki
         case kSysCommandMinimize: platform_.Windows().Show(window, ShowState::Minimized); break;
         case kSysCommandMaximize: platform_.Windows().Show(window, ShowState::Maximized); break;
         case kSysCommandRestore: platform_.Windows().Show(window, ShowState::Normal); break;
+        case kSysCommandKeyMenu: platform_.Frame().OpenSystemMenu(window); break;
         default: break;
       }
       return 0;

@@ -22,6 +22,9 @@ struct Rect {
   constexpr std::int32_t Width() const { return right - left; }
   constexpr std::int32_t Height() const { return bottom - top; }
   constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
+  constexpr bool Contains(Point p) const {
+    return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+  }
   bool operator==(const Rect&) const = default;
 };
 

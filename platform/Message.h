@@ -123,6 +123,9 @@ constexpr std::uint32_t kSysCommandMove = 0xF010;
 constexpr std::uint32_t kSysCommandMinimize = 0xF020;
 constexpr std::uint32_t kSysCommandMaximize = 0xF030;
 constexpr std::uint32_t kSysCommandClose = 0xF060;
+// The system menu is to be opened from the keyboard (F10 released: lParam 0; Alt+Space: lParam
+// ' '); default processing asks the backend to open it.
+constexpr std::uint32_t kSysCommandKeyMenu = 0xF100;
 constexpr std::uint32_t kSysCommandRestore = 0xF120;
 
 // What a window procedure fills in on GetMinMaxInfo.

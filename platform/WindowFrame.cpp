@@ -65,4 +65,8 @@ Menu& WindowFrame::SystemMenu(WindowHandle window) {
   return none;
 }
 
+void WindowFrame::OpenSystemMenu(WindowHandle window, std::optional<Point> at) {
+  if (windows_.Find(window) != nullptr) backend_.OpenSystemMenu(window, at);
+}
+
 }  // namespace tavorix::platform

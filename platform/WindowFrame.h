@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/Geometry.h"
 #include "platform/Message.h"
 
 namespace tavorix::platform {
@@ -48,6 +50,10 @@ class WindowFrame {
   ScrollBarState GetScrollBar(WindowHandle window, ScrollBar bar) const;
   // The window's system menu; the backend reads it when the user opens the menu.
   Menu& SystemMenu(WindowHandle window);
+  // Opens the system menu of a live window for the user, its top-left corner at `at` (client
+  // pixels) or where the keyboard opens it; the choice comes back as a SysCommand message
+  // (WindowBackend::OpenSystemMenu).
+  void OpenSystemMenu(WindowHandle window, std::optional<Point> at = std::nullopt);
 
  private:
   WindowTable& windows_;

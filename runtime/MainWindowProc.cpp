@@ -70,6 +70,32 @@ std::intptr_t HandleScrollMessage(WindowHandle window, platform::ScrollBar bar,
                       static_cast<std::int16_t>(platform::HighWord(wParam)));
 }
 
+platform::Point ClickPoint(std::intptr_t lParam) {
+  const auto position = static_cast<std::uintptr_t>(lParam);
+  return {static_cast<std::int16_t>(platform::LowWord(position)),
+          static_cast<std::int16_t>(platform::HighWord(position))};
+}
+
+// Whether a point of the client area shows a cell of the grid.
+bool OnTheGrid(WindowHandle window, platform::Point at) {
+  const ScreenState* state = FindScreenState(window);
+  if (state == nullptr) return false;
+  const std::int32_t left = -state->viewOrigin.column * state->cellSize.width;
+  const std::int32_t top = -state->viewOrigin.row * state->cellSize.height;
+  const platform::Rect grid{left, top, left + state->gridWidth, top + state->gridHeight};
+  return state->clientRect.Contains(at) && grid.Contains(at);
+}
+
+// A right click on the grid opens the system menu there, with the copy items. Not while the
+// pause waits: there a double-click of either button ends it, and a menu would take its clicks.
+std::intptr_t HandleRightButtonUp(WindowHandle window, std::intptr_t lParam) {
+  const platform::Point at = ClickPoint(lParam);
+  if (!ThePauseState().waiting && OnTheGrid(window, at)) {
+    platform::ThePlatform().Frame().OpenSystemMenu(window, at);
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::intptr_t MainWindowProc(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
@@ -112,10 +138,10 @@ std::intptr_t MainWindowProc(WindowHandle window, MessageKind kind, std::uintptr
     case MessageKind::LButtonDown: platform.Windows().SetFocus(window); return 0;
     case MessageKind::LButtonDoubleClick:
     case MessageKind::RButtonDoubleClick: EndPauseWait(); return 0;
+    case MessageKind::RButtonUp: return HandleRightButtonUp(window, lParam);
     case MessageKind::MouseMove:  // the platform keeps the arrow cursor over every window
     case MessageKind::RButtonDown:
     case MessageKind::LButtonUp:
-    case MessageKind::RButtonUp:
     case MessageKind::Cut:
     case MessageKind::Paste:
     case MessageKind::Clear:

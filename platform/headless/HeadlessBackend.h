@@ -23,6 +23,13 @@
 
 namespace tavorix::platform {
 
+// The system menu was asked to open for the user.
+struct SystemMenuOpening {
+  WindowHandle window = 0;
+  std::optional<Point> at;
+  bool operator==(const SystemMenuOpening&) const = default;
+};
+
 struct DrawingCounts {
   int drawText = 0;
   int fillRect = 0;
@@ -69,6 +76,8 @@ class HeadlessBackend : public Backend,
   const std::vector<HelpTopic>& HelpTopics() const { return helpTopics_; }
   const std::vector<std::string>& ClosedHelpFiles() const { return closedHelpFiles_; }
   const std::vector<Point>& ConversionWindowPlacements() const { return conversionPlacements_; }
+  // Every opening of a system menu; the user chooses nothing in it (a script sends the command).
+  const std::vector<SystemMenuOpening>& SystemMenuOpenings() const { return menuOpenings_; }
   int Beeps() const { return beeps_; }
   const DrawingCounts& Counts() const { return counts_; }
   void ResetCounts() { counts_ = {}; }
@@ -107,6 +116,9 @@ class HeadlessBackend : public Backend,
   void ShowWindow(WindowHandle window, ShowState state) override;
   ShowState StartupShowState() const override { return startupShow_; }
   void ScrollBarChanged(WindowHandle window, ScrollBar bar, const ScrollBarState& state) override;
+  void OpenSystemMenu(WindowHandle window, std::optional<Point> at) override {
+    menuOpenings_.push_back({window, at});
+  }
   FontHandle SystemFixedFont() override { return kSystemFont; }
   Size TextExtent(FontHandle font, std::string_view bytes) override;
   std::int32_t DrawText(Canvas canvas, FontHandle font, Point at, std::string_view bytes, Rgb glyph,
@@ -162,6 +174,7 @@ class HeadlessBackend : public Backend,
   std::vector<HelpTopic> helpTopics_;
   std::vector<std::string> closedHelpFiles_;
   std::vector<Point> conversionPlacements_;
+  std::vector<SystemMenuOpening> menuOpenings_;
   int beeps_ = 0;
   DrawingCounts counts_;
   std::function<Rgb(Rgb)> nearest_;

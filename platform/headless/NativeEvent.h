@@ -50,6 +50,10 @@ struct NativeEvent {
     event.bar = bar;
     return event;
   }
+  // `kind` is one of the mouse messages.
+  static NativeEvent Mouse(MessageKind kind, Point at) {
+    return Make(Kind::Mouse, static_cast<std::uint32_t>(kind), false, false, at);
+  }
   static NativeEvent DoubleClick(Point at, bool right = false) {
     const MessageKind kind =
         right ? MessageKind::RButtonDoubleClick : MessageKind::LButtonDoubleClick;

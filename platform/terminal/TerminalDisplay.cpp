@@ -13,7 +13,8 @@ TerminalDisplay::TerminalDisplay(std::unique_ptr<TerminalSession> session, Termi
       glyphs_(GlyphTable::Build(traits_.codeset)),
       output_(*session_, traits_, glyphs_),
       overlays_(output_, input_),
-      input_(*session_, traits_.codeset, output_, overlays_) {
+      input_(*session_, traits_.codeset, output_) {
+  output_.SetOverlays(overlays_);
   entered_ = session_->Enter(EnterModesSequence(traits_), LeaveModesSequence(traits_));
 }
 

@@ -8,7 +8,6 @@
 
 #include "platform/Platform.h"
 #include "platform/terminal/TerminalOutput.h"
-#include "platform/terminal/TerminalOverlays.h"
 
 namespace tavorix::platform::terminal {
 namespace {
@@ -143,7 +142,10 @@ void TerminalInput::Deliver(const InputEvent& event) {
         platform_->Native().Scroll(window, event.bar, static_cast<ScrollRequest>(event.code), 0);
       }
       return;
-    case InputKind::SystemMenu: overlays_.RunSystemMenu(output_.Displayed()); return;
+    // Alt+Space, which the window system's default processing takes for its system menu.
+    case InputKind::SystemMenu:
+      PostKey(InputWindow(), InputEvent::Key(kKeySpace, kModifierAlt));
+      return;
     case InputKind::ButtonDown:
     case InputKind::ButtonUp: PostButton(event); return;
   }

@@ -16,7 +16,6 @@
 namespace tavorix::platform::terminal {
 
 class TerminalOutput;
-class TerminalOverlays;
 
 // What a box waiting for a key gets next.
 struct ModalInput {
@@ -26,10 +25,8 @@ struct ModalInput {
 
 class TerminalInput final : public EventBackend {
  public:
-  // `overlays` opens the system menu when the user asks for it.
-  TerminalInput(TerminalSession& session, const std::string& codeset, TerminalOutput& output,
-                TerminalOverlays& overlays)
-      : session_(session), decoder_(codeset), output_(output), overlays_(overlays) {}
+  TerminalInput(TerminalSession& session, const std::string& codeset, TerminalOutput& output)
+      : session_(session), decoder_(codeset), output_(output) {}
 
   void Attach(Platform& platform) { platform_ = &platform; }
 
@@ -60,7 +57,6 @@ class TerminalInput final : public EventBackend {
   TerminalSession& session_;
   KeyDecoder decoder_;
   TerminalOutput& output_;
-  TerminalOverlays& overlays_;
   Platform* platform_ = nullptr;
   std::deque<InputEvent> events_;
   DoubleClick clicks_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Platform.h"
+#include "platform/terminal/TerminalOverlays.h"
 
 namespace tavorix::platform::terminal {
 namespace {
@@ -132,6 +133,11 @@ void TerminalOutput::ShowWindow(WindowHandle window, ShowState state) {
     if (found->second.reported != KindOf(state)) ReportSize(window, KindOf(state));
   }
   if (Displayed() != before) DisplayedChanged();
+}
+
+void TerminalOutput::OpenSystemMenu(WindowHandle window, std::optional<Point> at) {
+  // A window's client area fills the terminal: its pixels are the terminal's cells.
+  if (menus_ != nullptr && window == Displayed()) menus_->RunSystemMenu(window, at);
 }
 
 void TerminalOutput::DisplayedChanged() {

@@ -22,6 +22,8 @@
 
 namespace tavorix::platform::terminal {
 
+class TerminalOverlays;
+
 class TerminalOutput final : public WindowBackend,
                              public DrawingBackend,
                              public CaretBackend,
@@ -30,6 +32,8 @@ class TerminalOutput final : public WindowBackend,
   TerminalOutput(TerminalSession& session, const TerminalTraits& traits, const GlyphTable& glyphs);
 
   void Attach(Platform& platform) { platform_ = &platform; }
+  // The overlays that run the system menu when the window system opens it.
+  void SetOverlays(TerminalOverlays& overlays) { menus_ = &overlays; }
 
   // Writes what changed since the last flush, and the sequences gathered since.
   void Flush();
@@ -63,6 +67,8 @@ class TerminalOutput final : public WindowBackend,
   // The wheel is reported all the time, whether a scroll bar shows or not.
   void ScrollBarChanged(WindowHandle /*window*/, ScrollBar /*bar*/,
                         const ScrollBarState& /*state*/) override {}
+  // The menu is a box over the window, answered before this returns.
+  void OpenSystemMenu(WindowHandle window, std::optional<Point> at) override;
 
   // --- DrawingBackend --------------------------------------------------------------------------
   FontHandle SystemFixedFont() override { return kSystemFont; }
@@ -114,6 +120,7 @@ class TerminalOutput final : public WindowBackend,
   std::map<WindowHandle, Window> windows_;
   std::vector<WindowHandle> shownOrder_;  // shown windows, the one on top last
   std::map<SurfaceHandle, CellCanvas> surfaces_;
+  TerminalOverlays* menus_ = nullptr;
   std::vector<Overlay> overlays_;
   CellCanvas frame_;
   std::vector<ScrollHint> hints_;

@@ -105,7 +105,7 @@ MessageBoxResult TerminalOverlays::RunDialog(std::string_view title, std::string
   return answer.value_or(MessageBoxResult::Ok);
 }
 
-void TerminalOverlays::RunSystemMenu(WindowHandle window) {
+void TerminalOverlays::RunSystemMenu(WindowHandle window, std::optional<Point> at) {
   if (window == 0) return;
   struct Level {
     const std::vector<MenuItem>* items;
@@ -119,14 +119,15 @@ void TerminalOverlays::RunSystemMenu(WindowHandle window) {
   std::optional<std::uint32_t> command;
   while (!levels.empty() && !command) {
     overlays.resize(base);
-    Point at{0, 0};
+    Point corner = at.value_or(Point{0, 0});
     for (const Level& level : levels) {
       std::vector<bool> grayed;
       for (const MenuItem& item : *level.items) grayed.push_back(Grayed(window, item));
-      overlays.push_back(DrawMenu(*level.items, grayed, level.selected, at, output_.ScreenSize()));
+      overlays.push_back(
+          DrawMenu(*level.items, grayed, level.selected, corner, output_.ScreenSize()));
       const Overlay& drawn = overlays.back();
       // A submenu opens beside the item that opened it.
-      at = {drawn.origin.x + drawn.cells.Width() - 2, drawn.origin.y + level.selected + 1};
+      corner = {drawn.origin.x + drawn.cells.Width() - 2, drawn.origin.y + level.selected + 1};
     }
     output_.MarkChanged();
     const ModalInput input = input_.NextModalInput();
@@ -161,6 +162,7 @@ void TerminalOverlays::RunSystemMenu(WindowHandle window) {
           if (levels.size() > 1) levels.pop_back();
           break;
         case kKeyEscape: levels.pop_back(); break;
+        case kKeyF10: levels.clear(); break;  // the key that opened it closes it
         default: break;
       }
     } else if (event.kind == InputKind::Character) {

@@ -3,6 +3,7 @@
 // The bell rings through the output.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,8 +27,10 @@ class TerminalOverlays final : public DialogBackend {
   // The help viewer is a box that is answered before ShowHelpTopic returns: nothing stays open.
   void CloseHelp(WindowHandle /*owner*/, const std::string& /*file*/) override {}
 
-  // The window's system menu, opened by the user; the command chosen is sent to the window.
-  void RunSystemMenu(WindowHandle window);
+  // The window's system menu, opened by the user with its top-left corner at `at` (a cell of the
+  // terminal) or at the top-left corner of the screen; the command chosen is posted to the window.
+  // Returns once the menu has closed.
+  void RunSystemMenu(WindowHandle window, std::optional<Point> at);
 
  private:
   MessageBoxResult RunDialog(std::string_view title, std::string_view text, MessageIcon icon,

@@ -164,6 +164,42 @@ TEST_F(PlatformTest, DefaultProcessingClosesActivatesAndHandsOutTheFocus) {
   EXPECT_TRUE(platform().Windows().IsWindow(second));
 }
 
+TEST_F(PlatformTest, F10ReleasedAndAltSpaceOpenTheSystemMenuAtTheKeyboardsPlace) {
+  const WindowHandle window = Open();
+  const std::vector<SystemMenuOpening> once{{window, std::nullopt}};
+  platform().Native().Key(window, kKeyF10, true, true);
+  Drain();
+  EXPECT_TRUE(display->SystemMenuOpenings().empty());  // not on the press
+  platform().Native().Key(window, kKeyF10, false, true);
+  Drain();
+  EXPECT_EQ(display->SystemMenuOpenings(), once);
+  // Other keys, pressed or released with Alt or not, open nothing.
+  platform().Native().Key(window, kKeyF1, false, true);
+  platform().Native().Key(window, kKeySpace, true, false);
+  platform().Native().Key(window, kKeyF10, false, false);
+  Drain();
+  EXPECT_EQ(display->SystemMenuOpenings(), once);
+
+  log.messages.clear();
+  platform().Native().Key(window, kKeyMenu, true, true);
+  platform().Native().Key(window, kKeySpace, true, true);
+  platform().Native().Key(window, kKeySpace, false, true);
+  platform().Native().Key(window, kKeyMenu, false, false);
+  Drain();
+  EXPECT_EQ(display->SystemMenuOpenings().size(), 2u);
+  EXPECT_EQ(Kinds(),
+            (std::vector{MessageKind::SysKeyDown, MessageKind::SysKeyDown, MessageKind::SysKeyUp,
+                         MessageKind::KeyUp, MessageKind::SysCommand}));
+  EXPECT_EQ(log.messages.back().wParam, kSysCommandKeyMenu);
+
+  // A window procedure opens it where the user clicked; a window that is gone has none.
+  platform().Frame().OpenSystemMenu(window, Point{5, 7});
+  EXPECT_EQ(display->SystemMenuOpenings().back(), (SystemMenuOpening{window, Point{5, 7}}));
+  platform().Windows().Destroy(window);
+  platform().Frame().OpenSystemMenu(window);
+  EXPECT_EQ(display->SystemMenuOpenings().size(), 3u);
+}
+
 TEST_F(PlatformTest, RefusedCreationGivesNoWindowAndNoDestroy) {
   log.refuseCreate = true;
   EXPECT_EQ(platform().Windows().Create("TEST", {}), 0u);

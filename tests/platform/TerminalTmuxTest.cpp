@@ -176,6 +176,9 @@ TEST_F(TerminalTmuxTest, EditingKeysArriveAsTheirVirtualKeys) {
   pane_->SendKeys({"S-Home"});
   pane_->SendText("あい");
   pane_->SendKeys({"Left", "DC", "F1", "F10"});
+  // F10 opens the system menu, and closes it again.
+  ASSERT_TRUE(pane_->WaitForText("閉じる(C)")) << Dump();
+  pane_->SendKeys({"F10"});
   ASSERT_TRUE(pane_->WaitForScreen([](const auto& rows) {
     return rows.at(kEditRow).starts_with("名前: あ") &&
            rows.at(kEditRow).find("い") == std::string::npos;

@@ -81,6 +81,18 @@ TEST_F(ErrorReportTest, ADoubleClickEndsThePauseLikeAKey) {
   EXPECT_EQ(Script().Remaining(), 1u);
 }
 
+TEST_F(ErrorReportTest, ARightClickDuringThePauseOpensNoMenuAndItsDoubleClickEndsThePause) {
+  using platform::MessageKind;
+  Script()
+      .Add(NativeEvent::Mouse(MessageKind::RButtonDown, {3, 3}))
+      .Add(NativeEvent::Mouse(MessageKind::RButtonUp, {3, 3}))
+      .Add(NativeEvent::DoubleClick({3, 3}, true))
+      .Type("k");
+  EXPECT_EQ(Run(FailAtLine44), 1u);
+  EXPECT_TRUE(Display().SystemMenuOpenings().empty());
+  EXPECT_EQ(Script().Remaining(), 1u);
+}
+
 TEST_F(ErrorReportTest, ClosingTheWindowDuringThePauseEndsTheProgram) {
   Script().Add(NativeEvent::Close()).Type("k");
   EXPECT_EQ(Run(FailAtLine44), 1u);

@@ -158,6 +158,33 @@ TEST_F(StartupTest, CompactingMemoryIsToldWithAlertTwo) {
   ExpectAlert(0, 2);
 }
 
+std::optional<std::uint8_t> firstKey;
+
+void TakeAKey() {
+  firstKey = WaitKey(MainWindow());
+}
+
+TEST_F(StartupTest, ARightClickOnTheGridOpensTheSystemMenuThereAndF10FromTheKeyboard) {
+  using platform::MessageKind;
+  using platform::NativeEvent;
+  firstKey.reset();
+  Script()
+      .Add(NativeEvent::Mouse(MessageKind::RButtonDown, {5, 3}))
+      .Add(NativeEvent::Mouse(MessageKind::RButtonUp, {5, 3}))
+      .Add(NativeEvent::Mouse(MessageKind::RButtonUp, {85, 3}))  // beside the grid
+      .Add(NativeEvent::Mouse(MessageKind::LButtonUp, {6, 3}))
+      .Add(NativeEvent::KeyDown(platform::kKeyF10, true))
+      .Add(NativeEvent::KeyUp(platform::kKeyF10, true))
+      .Type("k");
+  Run(TakeAKey);
+  const platform::WindowHandle window = Display().SystemMenuOpenings().at(0).window;
+  EXPECT_NE(window, 0u);
+  EXPECT_EQ(Display().SystemMenuOpenings(),
+            (std::vector<platform::SystemMenuOpening>{{window, platform::Point{5, 3}},
+                                                      {window, std::nullopt}}));
+  EXPECT_EQ(firstKey, 'k');  // neither the clicks nor F10 typed anything
+}
+
 TEST_F(StartupTest, ErrorsAfterTheShutDownAreIgnored) {
   Run(Observe);
   EXPECT_TRUE(TheErrorState().inError);
