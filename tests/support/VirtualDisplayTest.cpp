@@ -58,11 +58,15 @@ TEST(VirtualDisplayTest, TwoServersAtOnceEachAnswerOnItsOwnNumberAndLeaveNothing
     ended = {{first.Name(), first.ServerPid()}, {second.Name(), second.ServerPid()}};
   }
   for (const auto& [name, pid] : ended) {
-    // The server is gone: its socket and lock are removed, and its id names no server any more.
-    const std::string number = name.substr(1);
-    EXPECT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X" + number)) << name;
-    EXPECT_FALSE(std::filesystem::exists("/tmp/.X" + number + "-lock")) << name;
+    // The server is gone: its id names no server any more, and its display number is no longer
+    // locked by it. Another test may already have started a server of its own on the freed number,
+    // so a lock that is there must name someone else.
     EXPECT_EQ(CommandLine(pid).find("Xvfb"), std::string::npos) << name;
+    std::ifstream lock("/tmp/.X" + name.substr(1) + "-lock");
+    pid_t holder = 0;
+    if (lock >> holder) {
+      EXPECT_NE(holder, pid) << name;
+    }
   }
 }
 
