@@ -30,6 +30,10 @@ std::optional<std::uint32_t> TopicContext(std::string_view line, std::string_vie
 
 }  // namespace
 
+bool IsHelpFile(std::string_view contents) {
+  return NextLine(contents) == kHelpFileSignature;
+}
+
 std::optional<HelpTopic> FindHelpTopic(std::string_view contents, std::uint32_t context) {
   if (NextLine(contents) != kHelpFileSignature) return std::nullopt;
   std::optional<HelpTopic> topic;

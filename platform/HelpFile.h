@@ -7,6 +7,7 @@
 // comments.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -16,6 +17,14 @@
 namespace tavorix::platform {
 
 constexpr std::string_view kHelpFileSignature = "TAVORIX4-HELP 1";
+// The viewer reads the whole file for every request. A help file holds a screenful of text for
+// each error the system knows (the one built with the program is under 4 KB); 1 MiB leaves room
+// for some hundred times that, is read in about a millisecond, and a larger file is not one of
+// ours.
+constexpr std::size_t kHelpFileLimit = std::size_t{1} << 20;
+
+// Whether the contents start as a help file does.
+bool IsHelpFile(std::string_view contents);
 
 // The topic for `context` in the file's contents, its text lines joined by LF; nothing when the
 // contents are not a help file or hold no such topic. The topic's `file` is left empty.

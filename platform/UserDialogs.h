@@ -40,7 +40,9 @@ class UserDialogs {
   void Beep();
   // Shows a modal box; the Help button sends Help to the owner and the box stays.
   MessageBoxResult MessageBox(const MessageBoxRequest& request);
-  // Opens the help file at the topic `context` on behalf of `owner`; false when it cannot.
+  // Opens the help file at the topic `context` on behalf of `owner`; false when it cannot. When
+  // the file cannot be read, is no help file or has no such topic, the viewer shows instead why,
+  // naming the file, so every backend says the same through its usual display of a topic.
   bool ShowHelp(WindowHandle owner, const std::string& helpFile, std::uint32_t context);
   void CloseHelp(WindowHandle owner, const std::string& helpFile);
 

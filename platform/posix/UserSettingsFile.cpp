@@ -22,6 +22,8 @@ namespace {
 
 constexpr std::string_view kStoreDirectory = "tavorix4";
 constexpr std::string_view kStoreFile = "settings";
+// The store is a few lines; a file beyond this is not a settings file and is taken as none.
+constexpr std::size_t kStoreLimit = 64 * 1024;
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 // Delimiters escaped inside a key path and inside a value name (values need none: they run to the
 // end of the line).
@@ -126,11 +128,10 @@ bool LoadStore(Store& store) {
   const std::string directory = ConfigDirectory();
   if (directory.empty()) return false;
   store.path = directory + "/" + std::string(kStoreDirectory) + "/" + std::string(kStoreFile);
-  struct stat status {};
-  if (stat(store.path.c_str(), &status) != 0) return errno == ENOENT;
-  const std::optional<std::string> contents = ReadFileContents(store.path);
-  if (!contents) return false;
-  std::string_view rest = *contents;
+  const FileContents contents = ReadSmallFile(store.path, kStoreLimit);
+  if (contents.problem == FileProblem::Missing) return true;
+  if (!contents.Read()) return false;
+  std::string_view rest = contents.bytes;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     store.lines.push_back(ParseLine(std::string(rest.substr(0, end))));

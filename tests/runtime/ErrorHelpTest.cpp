@@ -12,6 +12,7 @@
 #include "tests/support/ProcessTest.h"
 #include "tests/support/RaisedErrorCodes.h"
 #include "tests/support/TemporaryConfigHome.h"
+#include "tests/text/TextTestSupport.h"
 
 namespace tavorix {
 namespace {
@@ -61,8 +62,6 @@ TEST_F(ErrorHelpTest, NothingWithoutAnErrorOrAUsableSetting) {
   PointAt(kBuildDir.substr(0, kBuildDir.size() - 1));
   ShowErrorHelp(true, 0);
   ShowErrorHelp(false, 0);
-  PointAt(home_.Path().string() + "/");
-  ShowErrorHelp(true, 0);
   EXPECT_TRUE(display->HelpTopics().empty());
   EXPECT_TRUE(display->ClosedHelpFiles().empty());
 
@@ -70,6 +69,15 @@ TEST_F(ErrorHelpTest, NothingWithoutAnErrorOrAUsableSetting) {
   TheErrorState().code = 0;
   ShowErrorHelp(true, 0);
   EXPECT_TRUE(display->HelpTopics().empty());
+}
+
+TEST_F(ErrorHelpTest, AHelpFileMissingFromTheNamedDirectoryIsSaidInTheViewer) {
+  PointAt(home_.Path().string() + "/");
+  TheErrorState().code = 5;
+  ShowErrorHelp(true, 0);
+  ASSERT_EQ(display->HelpTopics().size(), 1u);
+  EXPECT_EQ(display->HelpTopics()[0].text, Cp932Bytes("ヘルプ ファイル " + home_.Path().string() +
+                                                      "/Q7R2REF.HLP が見つかりません。"));
 }
 
 }  // namespace
