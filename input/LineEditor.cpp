@@ -60,6 +60,8 @@ std::int32_t Room(const ScreenState& screen, GridCell start) {
 // Where the screen's cursor stands, so that it is placed only where it is not already.
 class ScreenCursor {
  public:
+  // The first change places the cursor even where it already stands, so that a lead byte that the
+  // prompt left held back is dropped and not completed by the first typed character.
   explicit ScreenCursor(GridCell at) : at_(at) {}
   void MoveTo(WindowHandle window, GridCell cell) {
     if (known_ && at_ == cell) return;
@@ -73,7 +75,7 @@ class ScreenCursor {
 
  private:
   GridCell at_;
-  bool known_ = true;
+  bool known_ = false;
 };
 
 // Writes the line from byte `first` on at the screen's cursor; false when the screen failed.

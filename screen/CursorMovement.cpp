@@ -92,6 +92,9 @@ void PlaceCursor(TextScreen& screen, std::int32_t column, std::int32_t row) {
   const CellPosition from = BeginUpdate(screen);
   state.cursorColumn = std::clamp(column, 0, state.columns - 1);
   state.cursorRow = std::clamp(row, 0, state.rows - 1);
+  // A placed cursor is a new position even where it equals the held lead byte's: the next write
+  // no longer completes that character, and the blank cell stays.
+  state.pendingLeadByte = {};
   EndUpdate(screen, from);
 }
 

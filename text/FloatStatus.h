@@ -15,4 +15,7 @@ static_assert(std::numeric_limits<FloatValue>::digits >= 64);
 // Underflow and inexact results are never reported.
 void CheckFloatResult();
 
+// Clears whatever status flags are set, without reporting them.
+void ClearRaisedFloatFlags();
+
 }  // namespace tavorix

@@ -26,7 +26,7 @@ std::int32_t RoundToInt32(FloatValue value) {
   const FloatValue fraction = value - whole;
   if (fraction >= 0.5L) whole += 1;
   if (fraction <= -0.5L) whole -= 1;
-  std::feclearexcept(FE_ALL_EXCEPT);
+  ClearRaisedFloatFlags();
   return static_cast<std::int32_t>(whole);
 }
 

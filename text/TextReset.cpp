@@ -8,6 +8,7 @@ void ResetTextRecords() {
   TextStorage& storage = TheTextStorage();
   storage.areaOpen = false;
   storage.limit = TextStorage::kUnlimited;
+  storage.systemRoom = TextStorage::kUnlimited;
 }
 
 }  // namespace tavorix

@@ -12,6 +12,9 @@ struct TextStorage {
   std::int64_t bytesInUse = 0;      // bytes held by all live texts
   std::int64_t limit = kUnlimited;  // the largest the area may grow to; tests lower it
   bool areaOpen = false;  // the area exists: a text has been obtained since start or release
+  // The most bytes the system hands out for one text; tests lower it to make the system's memory
+  // run out, which fails as a real allocation failure does.
+  std::int64_t systemRoom = kUnlimited;
 };
 
 TextStorage& TheTextStorage();

@@ -43,12 +43,18 @@ void TextString::Overwrite(std::int32_t index, std::string_view bytes) {
 
 bool TextString::Allocate(std::int64_t length) {
   if (length <= 0) return true;
+  TextStorage& storage = TheTextStorage();
+  const bool areaExisted = storage.areaOpen;
   if (!ObtainTextBytes(length)) return false;
   try {
+    if (length > storage.systemRoom) throw std::bad_alloc();
     bytes_.resize(static_cast<std::size_t>(length));
   } catch (const std::bad_alloc&) {
+    // The system has no memory for the bytes: the area that holds the live texts cannot be
+    // enlarged (82), or it could not even be made (7).
     ReturnTextBytes(length);
-    RaiseError(7);
+    storage.areaOpen = areaExisted;
+    RaiseError(areaExisted ? 82 : 7);
     return false;
   }
   return true;

@@ -41,6 +41,19 @@ TEST_F(LineInputTest, NameIsEchoedBehindThePrompt) {
   EXPECT_FALSE(backend_->ShownCaret().visible);
 }
 
+// The prompt's last byte is a lone lead byte, held back behind a blank cell; the echo of a typed
+// double-byte character stands whole behind that blank.
+TEST_F(LineInputTest, APromptEndingInALoneLeadByteLeavesTheEchoWhole) {
+  const std::string a = Cp932Bytes("あ");
+  Script().Type(a).Then([&] {
+    EXPECT_EQ(Row(0).substr(0, 8), "Name " + a + " ");
+    ExpectCaretAt({7, 0});
+  });
+  Script().Type("\r");
+  Input("Name\x82");
+  EXPECT_EQ(name_.View(), a);
+}
+
 TEST_F(LineInputTest, EmptyLineGivesTheEmptyText) {
   name_ = TextString("old");
   Script().Type("   \r");

@@ -111,13 +111,21 @@ TEST_F(ScreenModelTest, ByteClassesFollowTheCharacterRule) {
   }
 }
 
+// Also a placement on the very cell where the lead byte waits: the cell after the A stays blank.
 TEST_F(ScreenModelTest, PlaceCursorBetweenWritesDropsTheHeldLeadByte) {
-  Write("A\x82");
-  ASSERT_TRUE(PlaceCursor(window, 5, 0));
-  Write("\xa0");
-  EXPECT_EQ(RowText(window, 0).substr(0, 7), "A    \xa0 ");
-  EXPECT_EQ(CellAt(window, 5, 0).byteClass, ByteClass::Single);
-  ExpectWindowShowsModel();
+  for (const std::int32_t column : {5, 2}) {
+    PlaceCursor(window, 0, 0);
+    BlankCells(window, 80);
+    Write("A\x82");
+    ASSERT_TRUE(PlaceCursor(window, column, 0));
+    Write("\xa0");
+    std::string expected = "A" + std::string(7, ' ');
+    expected[static_cast<std::size_t>(column)] = '\xa0';
+    EXPECT_EQ(RowText(window, 0).substr(0, 8), expected) << column;
+    EXPECT_EQ(CellAt(window, column, 0).byteClass, ByteClass::Single) << column;
+    EXPECT_EQ(CellAt(window, 1, 0).byteClass, ByteClass::Single) << column;
+    ExpectWindowShowsModel();
+  }
 }
 
 TEST_F(ScreenModelTest, LineFeedOnTheLastRowScrollsTheWholeGrid) {

@@ -57,6 +57,20 @@ TEST_F(TextStorageTest, ATextThatCannotBeHadBeforeTheAreaExistsRaises7) {
   EXPECT_EQ(RaisedCode([] { TextString text("b"); }), 82);
 }
 
+// The system itself refuses the memory (not the area's limit): 82 while texts are live, 7 before
+// the area exists; either way no byte stays counted.
+TEST_F(TextStorageTest, AnAllocationTheSystemRefusesRaises82OnceTheAreaExists) {
+  const TextString live("abc");
+  const std::int64_t before = TheTextStorage().bytesInUse;
+  TheTextStorage().systemRoom = 5;
+  EXPECT_EQ(RaisedCode([&] { ConcatText(live, live); }), 82);
+  EXPECT_EQ(TheTextStorage().bytesInUse, before);
+  ReleaseTextStorage();
+  EXPECT_EQ(RaisedCode([] { TextString text("abcdef"); }), 7);
+  EXPECT_FALSE(TheTextStorage().areaOpen);
+  EXPECT_EQ(RaisedCode([] { TextString text("abcde"); }), 0);
+}
+
 TEST_F(TextStorageTest, AVariableKeepsItsTextWhenTheCopyCannotBeHad) {
   TextString variable("xy");
   const TextString value("abcd");
