@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Backend.h"
+#include "platform/WindowPainting.h"
 
 namespace tavorix::platform {
 
@@ -54,6 +55,7 @@ void PixelDrawing::CopyPixels(Canvas destination, Rect area, Canvas source, Poin
 
 void PixelDrawing::ScrollPixels(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy) {
   backend_.ScrollPixels(window, area, dx, dy);
+  painting_.InvalidateUncovered(window, area, dx, dy);
 }
 
 Rgb PixelDrawing::NearestColor(Rgb color) {

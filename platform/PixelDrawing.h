@@ -16,6 +16,7 @@
 namespace tavorix::platform {
 
 class DrawingBackend;
+class WindowPainting;
 
 using SurfaceHandle = std::uint32_t;  // 0: no surface
 using FontHandle = std::uint32_t;     // 0: no font
@@ -30,7 +31,8 @@ struct Canvas {
 
 class PixelDrawing {
  public:
-  explicit PixelDrawing(DrawingBackend& backend) : backend_(backend) {}
+  PixelDrawing(DrawingBackend& backend, WindowPainting& painting)
+      : backend_(backend), painting_(painting) {}
 
   FontHandle SystemFixedFont();
   Size TextExtent(FontHandle font, std::string_view bytes);
@@ -47,13 +49,16 @@ class PixelDrawing {
   void HandOver(SurfaceHandle surface);
   // Copies `area.Width()` × `area.Height()` pixels from `source` at `sourceOrigin` to `area`.
   void CopyPixels(Canvas destination, Rect area, Canvas source, Point sourceOrigin);
-  // Moves the pixels of `area` of the client area by dx, dy, within `area`; the uncovered pixels
-  // keep what they showed until the caller draws them.
+  // Moves the pixels of `area` of the client area by dx, dy, within `area`. What the move
+  // uncovers (where no pixel of the client area moved to, also where the pixels would have come
+  // from outside the client area) is invalidated with its background, so the next update of the
+  // window paints it; until then it keeps what it showed.
   void ScrollPixels(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy);
   Rgb NearestColor(Rgb color);
 
  private:
   DrawingBackend& backend_;
+  WindowPainting& painting_;
   std::vector<std::pair<SurfaceHandle, Size>> surfaces_;
   SurfaceHandle nextSurface_ = 1;
 };

@@ -21,7 +21,7 @@ Platform::Platform(std::unique_ptr<Backend> backend)
       windows_(*this, table_, backend_->Windows()),
       frame_(table_, backend_->Windows()),
       painting_(*this, table_, backend_->Windows()),
-      drawing_(backend_->Drawing()),
+      drawing_(backend_->Drawing(), painting_),
       caret_(table_, backend_->Caret()),
       clipboard_(backend_->Clipboard(), drawing_),
       dialogs_(*this, backend_->Dialogs()),

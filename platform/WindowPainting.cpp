@@ -1,5 +1,7 @@
 #include "platform/WindowPainting.h"
 
+#include <algorithm>
+
 #include "platform/Backend.h"
 #include "platform/Platform.h"
 #include "platform/WindowTable.h"
@@ -14,6 +16,23 @@ void WindowPainting::Invalidate(WindowHandle window, const Rect* area, bool eras
   if (added.IsEmpty()) return;
   state->invalid = Union(state->invalid, added);
   state->erase = state->erase || erase;
+}
+
+void WindowPainting::InvalidateUncovered(WindowHandle window, Rect area, std::int32_t dx,
+                                         std::int32_t dy) {
+  const WindowState* state = windows_.Find(window);
+  if (state == nullptr) return;
+  const Rect shown = Intersect(area, state->ClientRect());
+  if (shown.IsEmpty()) return;
+  // The shown pixels moved to `shown` offset by dx, dy; the rest of `shown` got nothing.
+  Rect strip = shown;
+  if (dy < 0) strip.top = std::max(shown.top, shown.bottom + dy);
+  if (dy > 0) strip.bottom = std::min(shown.bottom, shown.top + dy);
+  if (dy != 0) Invalidate(window, &strip, true);
+  strip = shown;
+  if (dx < 0) strip.left = std::max(shown.left, shown.right + dx);
+  if (dx > 0) strip.right = std::min(shown.right, shown.left + dx);
+  if (dx != 0) Invalidate(window, &strip, true);
 }
 
 void WindowPainting::Update(WindowHandle window) {

@@ -25,6 +25,9 @@ class WindowPainting {
 
   // Adds `area` (nullptr: the whole client area) to the window's invalid area.
   void Invalidate(WindowHandle window, const Rect* area, bool erase);
+  // After the pixels of `area` moved by dx, dy within it: invalidates, with the background, the
+  // strips of the shown part of `area` that no shown pixel moved into.
+  void InvalidateUncovered(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy);
   // Sends Paint at once when the window is shown and has an invalid area.
   void Update(WindowHandle window);
   // Frame, background and contents redrawn at once.

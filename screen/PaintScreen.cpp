@@ -1,8 +1,18 @@
+#include <algorithm>
+
 #include "screen/CellDrawing.h"
 #include "screen/ScreenRendering.h"
 #include "screen/TextScreen.h"
 
 namespace tavorix {
+
+namespace {
+
+std::int32_t FloorDivide(std::int32_t value, std::int32_t divisor) {
+  return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+
+}  // namespace
 
 void PaintScreen(platform::WindowHandle window) {
   platform::Platform& platform = platform::ThePlatform();
@@ -10,17 +20,26 @@ void PaintScreen(platform::WindowHandle window) {
   if (TextScreen* screen = FindTextScreen(window)) {
     ScreenState& state = screen->state;
     const platform::Rect client = platform.Windows().GetClientRect(window);
+    // Only what is to be painted: the rows that cross the update area (all of the client area
+    // when none was given).
+    const platform::Rect area =
+        context.updateArea.IsEmpty() ? client : Intersect(context.updateArea, client);
+    const platform::Point origin = WindowGridOrigin(state);
+    const std::int32_t height = std::max(state.cellSize.height, 1);
+    const std::int32_t firstRow =
+        std::max(state.viewOrigin.row, FloorDivide(area.top - origin.y, height));
+    const std::int32_t endRow =
+        std::min(state.rows, FloorDivide(area.bottom - origin.y + height - 1, height));
     // Without a surface the brush stands in for it, so no glyph painted before shows through.
     if (screen->surface != 0) {
-      platform.Drawing().CopyPixels(context.canvas, client,
+      platform.Drawing().CopyPixels(context.canvas, area,
                                     {platform::Canvas::Kind::Surface, screen->surface},
-                                    {state.viewOrigin.column * state.cellSize.width,
-                                     state.viewOrigin.row * state.cellSize.height});
+                                    {area.left - origin.x, area.top - origin.y});
     } else {
-      platform.Drawing().FillRect(context.canvas, client, screen->backgroundBrush);
+      platform.Drawing().FillRect(context.canvas, area, screen->backgroundBrush);
     }
-    for (std::int32_t row = state.viewOrigin.row; row < state.rows; ++row) {
-      DrawCellRuns(*screen, context.canvas, WindowGridOrigin(state), row, 0, state.columns);
+    for (std::int32_t row = firstRow; row < endRow; ++row) {
+      DrawCellRuns(*screen, context.canvas, origin, row, 0, state.columns);
     }
     if (screen->callbacks.painted) screen->callbacks.painted(*screen);
     state.scrolled = false;

@@ -209,7 +209,7 @@ TEST_F(LineEditorTest, LineScrollsTheGridAndStaysEditable) {
   Script().Type(std::string(50, 'a')).Then([this] {
     EXPECT_EQ(Row(22).substr(30), std::string(50, 'a'));
     EXPECT_EQ(Row(23), std::string(80, ' '));
-    EXPECT_TRUE(FindScreenState(window_)->scrolled);
+    ExpectWindowShowsRows();
   });
   ExpectCursor({0, 23});
   Script().Type(kA);

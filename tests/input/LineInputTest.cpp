@@ -161,9 +161,11 @@ TEST_F(LineInputTest, ScrolledGridIsRepaintedFirst) {
       })
       .Type("\r");
   Input("p");
+  // A scroll that no paint has followed yet (the window paints what a scroll uncovers at once
+  // when it can).
   PlaceCursor(window_, 0, 23);
   Write("\n");
-  ASSERT_TRUE(FindScreenState(window_)->scrolled);
+  FindScreenState(window_)->scrolled = true;
   mark();
   Script()
       .Then([&] {

@@ -118,6 +118,28 @@ TEST_F(PlatformTest, PaintComesOnlyForVisibleWindowsAndNeverSpins) {
   EXPECT_FALSE(platform().Messages().Peek(m, false) && m.kind == MessageKind::Paint);
 }
 
+// The client area is 80 × 24: the strip that a move uncovers is to be painted, also where the
+// moved area reaches beyond the client area and its pixels would have come from outside.
+TEST_F(PlatformTest, AScrollInvalidatesTheStripThatTheMoveUncovers) {
+  const WindowHandle window = Open();
+  struct Case {
+    Rect area;
+    std::int32_t dx, dy;
+    Rect uncovered;
+  };
+  for (const Case c :
+       {Case{{0, 0, 80, 24}, 0, -1, {0, 23, 80, 24}}, Case{{0, 0, 80, 48}, 0, -2, {0, 22, 80, 24}},
+        Case{{0, -5, 80, 10}, 0, 3, {0, 0, 80, 3}}, Case{{10, 0, 200, 24}, -4, 0, {76, 0, 80, 24}},
+        Case{{0, 0, 80, 4}, 0, -9, {0, 0, 80, 4}}}) {
+    platform().Painting().Validate(window);
+    platform().Drawing().ScrollPixels(window, c.area, c.dx, c.dy);
+    EXPECT_EQ(platform().Painting().GetUpdateRect(window), c.uncovered)
+        << c.area.top << " " << c.area.bottom << " " << c.dx << " " << c.dy;
+  }
+  platform().Painting().Update(window);
+  EXPECT_EQ(Kinds(), (std::vector{MessageKind::Paint, MessageKind::EraseBackground}));
+}
+
 TEST_F(PlatformTest, BeginPaintErasesTheUpdateAreaWithTheClassBackgroundFirst) {
   const WindowHandle window = Open();
   platform().Drawing().FillRect(platform().Painting().GetWindowCanvas(window), {0, 0, 80, 24},

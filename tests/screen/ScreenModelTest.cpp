@@ -140,7 +140,8 @@ TEST_F(ScreenModelTest, LineFeedOnTheLastRowScrollsTheWholeGrid) {
   EXPECT_EQ(RowText(window, 23), std::string(80, ' '));
   EXPECT_EQ(State().cursorColumn, 0);
   EXPECT_EQ(State().cursorRow, 23);
-  EXPECT_TRUE(State().scrolled);
+  // Set by the scroll, and cleared again by the paint of what the move uncovered.
+  EXPECT_FALSE(State().scrolled);
   EXPECT_EQ(display->Counts().scrollPixels, 1);  // the rows move in one block
   EXPECT_EQ(ShownRow(0).substr(0, 5), "row1 ");
   ExpectWindowShowsModel();

@@ -171,6 +171,31 @@ TEST_F(RenderingTest, ScrollRequestsMoveTheViewWithinTheGrid) {
   ExpectWindowShowsModel();
 }
 
+// A window that shows fewer rows than the grid, with the view at the top and further down: each
+// scroll of the grid leaves the window showing the model, also the rows whose pixels came from
+// below the window.
+TEST_F(RenderingTest, AScrollInASmallerWindowLeavesNoStaleRows) {
+  struct Case {
+    std::int32_t width, height, viewRow;
+  };
+  for (const Case c : {Case{80, 12, 0}, Case{40, 10, 3}}) {
+    PlaceCursor(window, 0, 0);
+    BlankCells(window, kRows * 80);
+    Resize(c.width, c.height);
+    Scroll(ScrollBar::Vertical, ScrollRequest::ThumbPosition, c.viewRow);
+    ASSERT_EQ(State().viewOrigin.row, c.viewRow);
+    for (int line = 0; line < 40; ++line) {
+      Write("line " + std::to_string(line) + std::string(line % 7, '#') + "\r\n");
+      ExpectWindowShowsModel();
+      if (HasFailure()) return;
+    }
+    // Line 39 stands on grid row 22, above the blank row of the cursor.
+    const int bottomLine = 39 - (22 - (c.viewRow + c.height - 1));
+    EXPECT_EQ(ShownRow(c.height - 1).substr(0, 7), "line " + std::to_string(bottomLine))
+        << c.height;
+  }
+}
+
 TEST_F(RenderingTest, CopyAsTextLeavesOutBlankRowsAndTrailingBlanks) {
   struct Case {
     const char* name;
