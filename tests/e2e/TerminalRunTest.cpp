@@ -49,6 +49,7 @@ class TerminalRunTest : public testing::Test {
         std::vector<std::string>{"TAVORIX4_BACKEND=", "COLORTERM=truecolor",
                                  "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=%DIR%"});
     pane_ = &run_->Pane();
+    ASSERT_TRUE(run_->Started()) << "tmux did not start";
     ASSERT_TRUE(pane_->WaitForText("男性の名前を入力してください ：")) << run_->Dump();
   }
 
@@ -211,8 +212,7 @@ TEST_F(TerminalRunTest, ClosingTheTerminalEndsWithoutAReport) {
   pane_->SendText("たろ");
   ASSERT_TRUE(pane_->WaitForText("： たろ")) << run_->Dump();
   const int pid = run_->ProgramProcess("Tavorix4");
-  ASSERT_NE(pid, 0);
-  ASSERT_EQ(kill(pid, SIGHUP), 0);
+  ASSERT_TRUE(run_->Signal(pid, SIGHUP)) << pid;
   ExpectEndedAsItBegan(0);
 }
 

@@ -40,6 +40,14 @@ bool ContainsRun(const std::vector<Logged>& whole, const std::vector<Logged>& pa
 }
 
 class TerminalTmuxTest : public testing::Test {
+ public:
+  // Signals the driver, which must be a process of the pane: never anything else.
+  void SignalDriver(int signal) {
+    const pid_t pid = DriverProcess();
+    ASSERT_GT(pid, 0) << "the driver did not log its process id";
+    ASSERT_TRUE(run_->Signal(pid, signal)) << "process " << pid << " is not the pane's";
+  }
+
  protected:
   void SetUp() override {
     if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
@@ -55,6 +63,7 @@ class TerminalTmuxTest : public testing::Test {
                     std::string(TAVORIX4_TERMINAL_DRIVER) + " " + arguments);
     run_ = std::make_unique<ProgramInPane>(command, environment);
     pane_ = &run_->Pane();
+    ASSERT_TRUE(run_->Started()) << "tmux did not start";
     ASSERT_TRUE(pane_->WaitForText(firstText)) << Dump();
   }
 
@@ -120,7 +129,7 @@ class TerminalColorTest : public TerminalTmuxTest, public testing::WithParamInte
 
 TEST_P(TerminalColorTest, ShowsEachCellInItsColours) {
   const ColorCase& c = GetParam();
-  Start(c.environment);
+  ASSERT_NO_FATAL_FAILURE(Start(c.environment));
   const auto cells = pane_->Cells();
   const auto& row = cells.at(1);
   ASSERT_GE(row.size(), 33u) << Dump();
@@ -162,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, TerminalColorTest,
                                                    "index(11)"}));
 
 TEST_F(TerminalTmuxTest, EditingKeysArriveAsTheirVirtualKeys) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   pane_->SendText("abc");
   pane_->SendKeys({"Left", "Left"});
   pane_->SendText("X");
@@ -208,7 +217,7 @@ TEST_F(TerminalTmuxTest, EditingKeysArriveAsTheirVirtualKeys) {
 }
 
 TEST_F(TerminalTmuxTest, AmbiguousWidthCharactersStayAligned) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   pane_->SendText("a①b○c─dαe");
   ASSERT_TRUE(pane_->WaitForText("e")) << Dump();
   ASSERT_TRUE(
@@ -227,7 +236,7 @@ TEST_F(TerminalTmuxTest, AmbiguousWidthCharactersStayAligned) {
 }
 
 TEST_F(TerminalTmuxTest, ShowsPartOfTheGridInASmallerTerminalAndScrollsWithTheWheel) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   auto flag = [&](const char* name) {
     return pane_->Tmux({"display-message", "-p", "-t", "test", std::string("#{") + name + "}"});
   };
@@ -261,7 +270,7 @@ TEST_F(TerminalTmuxTest, ShowsPartOfTheGridInASmallerTerminalAndScrollsWithTheWh
 }
 
 TEST_F(TerminalTmuxTest, ClicksBecomeButtonMessagesAtTheirCellsAndASecondPressADoubleClick) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const auto at = [](MessageKind kind, int x, int y) {
     return Key(kind, static_cast<unsigned long>(platform::MakeLong(x, y)));
   };
@@ -299,7 +308,7 @@ TEST_F(TerminalTmuxTest, ClicksBecomeButtonMessagesAtTheirCellsAndASecondPressAD
 }
 
 TEST_F(TerminalTmuxTest, CopiesTextToTheTerminalsClipboardFromTheSystemMenu) {
-  Start({"COLORTERM=truecolor"});
+  ASSERT_NO_FATAL_FAILURE(Start({"COLORTERM=truecolor"}));
   pane_->SendText("コピー①");
   ASSERT_TRUE(pane_->WaitForText("①")) << Dump();
   pane_->SendText("\x1b ");
@@ -326,7 +335,7 @@ TEST_F(TerminalTmuxTest, CopiesTextToTheTerminalsClipboardFromTheSystemMenu) {
 }
 
 TEST_F(TerminalTmuxTest, MessageBoxIsAnsweredAndTheCellsUnderItComeBack) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const std::vector<std::string> before = pane_->Screen();
   pane_->SendText("ok");
   pane_->SendKeys({"Enter"});
@@ -345,7 +354,7 @@ TEST_F(TerminalTmuxTest, MessageBoxIsAnsweredAndTheCellsUnderItComeBack) {
 }
 
 TEST_F(TerminalTmuxTest, HelpTopicIsShownInABoxThatScrolls) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const std::vector<std::string> before = pane_->Screen();
   pane_->SendKeys({"F9"});
   ASSERT_TRUE(pane_->WaitForText("Line 01")) << Dump();
@@ -363,12 +372,12 @@ TEST_F(TerminalTmuxTest, HelpTopicIsShownInABoxThatScrolls) {
 TEST_F(TerminalTmuxTest, SuspendedItGivesTheTerminalBackAndTakesItAgainWhenContinued) {
   // A shell with job control, which reads a line once the driver has stopped and then brings it
   // back to the foreground: the line can only end with Enter in the terminal's own modes.
-  Start({}, "", "Tavorix4 terminal driver", "bash -c 'set -m; %DRIVER%; echo stopped; read _; fg'");
-  const pid_t pid = DriverProcess();
+  ASSERT_NO_FATAL_FAILURE(Start({}, "", "Tavorix4 terminal driver",
+                                "bash -c 'set -m; %DRIVER%; echo stopped; read _; fg'"));
   auto flag = [&](const char* name) {
     return pane_->Tmux({"display-message", "-p", "-t", "test", std::string("#{") + name + "}"});
   };
-  ASSERT_EQ(kill(pid, SIGTSTP), 0);
+  ASSERT_NO_FATAL_FAILURE(SignalDriver(SIGTSTP));
   ASSERT_TRUE(pane_->WaitForText("stopped")) << Dump();
   EXPECT_EQ(flag("alternate_on"), "0\n");
   EXPECT_TRUE(pane_->CursorShown());
@@ -388,7 +397,7 @@ TEST_F(TerminalTmuxTest, SuspendedItGivesTheTerminalBackAndTakesItAgainWhenConti
 struct RoadCase {
   const char* name;
   std::string arguments;
-  std::function<void(TerminalTmuxTest&, TmuxPane&, pid_t)> act;
+  std::function<void(TerminalTmuxTest&, TmuxPane&)> act;
   int status;  // -1: any failure status
 };
 
@@ -400,8 +409,9 @@ class TerminalRoadTest : public TerminalTmuxTest, public testing::WithParamInter
 
 TEST_P(TerminalRoadTest, EndsWithTheTerminalAsItWas) {
   const RoadCase& road = GetParam();
-  Start({}, road.arguments, road.arguments.empty() ? "Tavorix4 terminal driver" : "警告");
-  road.act(*this, *pane_, DriverProcess());
+  ASSERT_NO_FATAL_FAILURE(
+      Start({}, road.arguments, road.arguments.empty() ? "Tavorix4 terminal driver" : "警告"));
+  ASSERT_NO_FATAL_FAILURE(road.act(*this, *pane_));
   const std::optional<int> status = WaitForExit();
   ASSERT_TRUE(status) << Dump();
   if (road.status >= 0) {
@@ -412,15 +422,11 @@ TEST_P(TerminalRoadTest, EndsWithTheTerminalAsItWas) {
   ExpectTerminalRestored(road.status < 0);
 }
 
-void Signal(int signal, pid_t pid) {
-  ASSERT_EQ(kill(pid, signal), 0);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Roads, TerminalRoadTest,
     testing::Values(
         RoadCase{"NormalEndAfterAMessageBox", "",
-                 [](TerminalTmuxTest&, TmuxPane& pane, pid_t) {
+                 [](TerminalTmuxTest&, TmuxPane& pane) {
                    pane.SendText("ok");
                    pane.SendKeys({"Enter"});
                    ASSERT_TRUE(pane.WaitForText("入力: ok"));
@@ -431,27 +437,26 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  0},
         RoadCase{"EmptyName", "",
-                 [](TerminalTmuxTest&, TmuxPane& pane, pid_t) { pane.SendKeys({"Enter"}); }, 0},
-        RoadCase{"Break", "",
-                 [](TerminalTmuxTest&, TmuxPane& pane, pid_t) { pane.SendKeys({"C-c"}); }, 0},
-        RoadCase{"Hangup", "", [](TerminalTmuxTest&, TmuxPane&, pid_t pid) { Signal(SIGHUP, pid); },
+                 [](TerminalTmuxTest&, TmuxPane& pane) { pane.SendKeys({"Enter"}); }, 0},
+        RoadCase{"Break", "", [](TerminalTmuxTest&, TmuxPane& pane) { pane.SendKeys({"C-c"}); }, 0},
+        RoadCase{"Hangup", "", [](TerminalTmuxTest& test, TmuxPane&) { test.SignalDriver(SIGHUP); },
                  0},
         RoadCase{"Terminate", "",
-                 [](TerminalTmuxTest&, TmuxPane&, pid_t pid) { Signal(SIGTERM, pid); }, 0},
+                 [](TerminalTmuxTest& test, TmuxPane&) { test.SignalDriver(SIGTERM); }, 0},
         RoadCase{"HangupDuringAMessageBox", "",
-                 [](TerminalTmuxTest&, TmuxPane& pane, pid_t pid) {
+                 [](TerminalTmuxTest& test, TmuxPane& pane) {
                    pane.SendText("x");
                    pane.SendKeys({"Enter"});
                    ASSERT_TRUE(pane.WaitForText("入力: x"));
-                   Signal(SIGHUP, pid);
+                   test.SignalDriver(SIGHUP);
                  },
                  0},
-        RoadCase{"Abort", "",
-                 [](TerminalTmuxTest&, TmuxPane& pane, pid_t) { pane.SendKeys({"F12"}); }, -1},
-        RoadCase{"Fault", "",
-                 [](TerminalTmuxTest&, TmuxPane& pane, pid_t) { pane.SendKeys({"F11"}); }, -1},
+        RoadCase{"Abort", "", [](TerminalTmuxTest&, TmuxPane& pane) { pane.SendKeys({"F12"}); },
+                 -1},
+        RoadCase{"Fault", "", [](TerminalTmuxTest&, TmuxPane& pane) { pane.SendKeys({"F11"}); },
+                 -1},
         RoadCase{"AlertWithoutAWindow", "--alert-first",
-                 [](TerminalTmuxTest&, TmuxPane& pane, pid_t) {
+                 [](TerminalTmuxTest&, TmuxPane& pane) {
                    pane.SendKeys({"Enter"});
                    ASSERT_TRUE(pane.WaitForText("Tavorix4 terminal driver"));
                    pane.SendKeys({"Enter"});

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <fstream>
@@ -21,8 +21,9 @@ extern char** environ;
 namespace tavorix::test {
 namespace {
 
-// How long one tmux command may take before it is given up.
+// How long one tmux command may take before it is given up, and the server to come up.
 constexpr auto kCommandLimit = std::chrono::seconds(20);
+constexpr auto kServerStartLimit = std::chrono::seconds(10);
 
 // Runs the program with the arguments, its standard input empty; its standard output, and its
 // exit status through `status`. The output goes through a memory file, not a pipe, because the
@@ -49,7 +50,7 @@ std::string Run(const std::vector<std::string>& argv, const std::vector<std::str
            std::chrono::steady_clock::now() < limit) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (!ended) {
+    if (!ended && pid > 0) {
       kill(pid, SIGKILL);
       waitpid(pid, &exit, 0);
     }
@@ -160,8 +161,6 @@ std::vector<CapturedCell> ParseRow(const std::string& row, CapturedCell& pen) {
   return cells;
 }
 
-std::atomic<int> servers{0};
-
 }  // namespace
 
 bool TmuxPane::Available() {
@@ -170,43 +169,76 @@ bool TmuxPane::Available() {
   return status == 0;
 }
 
-TmuxPane::TmuxPane(const std::string& command, const std::vector<std::string>& environment)
-    : socket_("tavorix-test-" + std::to_string(getpid()) + "-" + std::to_string(servers++)) {
+TmuxPane::TmuxPane(const std::string& command, const std::vector<std::string>& environment) {
+  std::string pattern = std::filesystem::temp_directory_path() / "tavorix-tmux-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return;
+  directory_ = pattern;
+  socket_ = (directory_ / "socket").string();
+  // In the foreground, as a child of the test: the server ends when the test does.
+  SpawnOptions options;
+  options.orphanSignal = SIGTERM;
+  server_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"tmux", "-D", "-S", socket_, "-f", "/dev/null"}, TmuxEnvironment(),
+      options);
+  if (!server_->Started()) return;
+  const bool listening = WaitUntil(
+      [&] {
+        int status = -1;
+        Run({"tmux", "-S", socket_, "show-options", "-g"}, TmuxEnvironment(), &status);
+        return status == 0 || !server_->Running();
+      },
+      kServerStartLimit);
+  if (!listening || !server_->Running()) return;
+
   std::string line = "env";
   for (const std::string& entry : environment) line += " " + Quote(entry);
   line += " sh -c " + Quote(command);
   // The pane stays when the program ends, so that its last screen and status can be read.
-  Tmux({"-f",
-        "/dev/null",
-        "start-server",
-        ";",
-        "set-option",
-        "-g",
-        "remain-on-exit",
-        "on",
-        ";",
-        "set-option",
-        "-s",
-        "set-clipboard",
-        "on",
-        ";",
-        "new-session",
-        "-d",
-        "-x",
-        "80",
-        "-y",
-        "24",
-        "-s",
-        "test",
-        line});
+  int status = -1;
+  Run({"tmux",
+       "-S",
+       socket_,
+       "set-option",
+       "-g",
+       "remain-on-exit",
+       "on",
+       ";",
+       "set-option",
+       "-s",
+       "set-clipboard",
+       "on",
+       ";",
+       "new-session",
+       "-d",
+       "-x",
+       "80",
+       "-y",
+       "24",
+       "-s",
+       "test",
+       line},
+      TmuxEnvironment(), &status);
+  started_ = status == 0;
 }
 
 TmuxPane::~TmuxPane() {
-  Tmux({"kill-server"});
+  if (server_ && server_->Running()) {
+    Tmux({"kill-server"});
+    server_->Wait(std::chrono::seconds(3));
+  }
+  server_.reset();  // stops it by its id if it is still there
+  std::error_code ignored;
+  if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
+}
+
+int TmuxPane::PaneProcess() {
+  const std::string pid = Tmux({"display-message", "-p", "-t", "test", "#{pane_pid}"});
+  return std::atoi(pid.c_str());
 }
 
 std::string TmuxPane::Tmux(const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv{"tmux", "-L", socket_};
+  if (socket_.empty()) return {};
+  std::vector<std::string> argv{"tmux", "-S", socket_};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return Run(argv, TmuxEnvironment());
 }
@@ -302,20 +334,36 @@ bool ProgramInPane::ModesRestored() const {
   return !before.empty() && before == ReadFile(directory_ / "after");
 }
 
-int ProgramInPane::ProgramProcess(const std::string& name) {
-  std::vector<int> waiting{
-      std::stoi(pane_->Tmux({"display-message", "-p", "-t", "test", "#{pane_pid}"}))};
+// The processes that the pane runs: its shell and all that descend from it.
+std::vector<int> PaneProcesses(TmuxPane& pane) {
+  std::vector<int> found;
+  std::vector<int> waiting;
+  if (const int shell = pane.PaneProcess(); shell > 0) waiting.push_back(shell);
   while (!waiting.empty()) {
     const int pid = waiting.back();
     waiting.pop_back();
-    std::string comm = ReadFile("/proc/" + std::to_string(pid) + "/comm");
-    if (!comm.empty() && comm.back() == '\n') comm.pop_back();
-    if (comm == name.substr(0, 15)) return pid;
+    found.push_back(pid);
     std::istringstream children(
         ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
     for (int child; children >> child;) waiting.push_back(child);
   }
+  return found;
+}
+
+int ProgramInPane::ProgramProcess(const std::string& name) {
+  for (const int pid : PaneProcesses(*pane_)) {
+    std::string comm = ReadFile("/proc/" + std::to_string(pid) + "/comm");
+    if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+    if (comm == name.substr(0, 15)) return pid;
+  }
   return 0;
+}
+
+bool ProgramInPane::Signal(int pid, int signal) {
+  if (pid <= 0) return false;
+  const std::vector<int> ours = PaneProcesses(*pane_);
+  if (std::find(ours.begin(), ours.end(), pid) == ours.end()) return false;
+  return kill(pid, signal) == 0;
 }
 
 std::string ProgramInPane::Dump() {

@@ -1,6 +1,7 @@
 // A program running in a pane of its own tmux server (private socket, 80 × 24, UTF-8), for tests
-// of the terminal backend: keys in, the screen and its colours out. Every wait is bounded; the
-// server is killed when the pane goes.
+// of the terminal backend: keys in, the screen and its colours out. Every wait is bounded. The
+// server is a child of the test (tests/support/ChildProcess.h): it is stopped when the pane goes,
+// and ends with the test's thread whatever ends it, taking the programs in its pane with it.
 #pragma once
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/DisplayColumns.h"
 
 namespace tavorix::test {
@@ -34,6 +36,11 @@ class TmuxPane {
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
 
+  // Whether the server came up and runs the pane; a test whose pane did not start ends there.
+  bool Started() const { return started_; }
+  // The process that the pane runs (its shell); 0 when there is none.
+  int PaneProcess();
+
   // tmux key names (send-keys), or literal text.
   void SendKeys(const std::vector<std::string>& keys);
   void SendText(const std::string& text);
@@ -54,7 +61,10 @@ class TmuxPane {
   std::string Tmux(const std::vector<std::string>& arguments);
 
  private:
+  std::filesystem::path directory_;
   std::string socket_;
+  std::unique_ptr<ChildProcess> server_;
+  bool started_ = false;
 };
 
 // A program run in a pane by a shell that notes the terminal's modes (stty -g) before and after
@@ -67,6 +77,7 @@ class ProgramInPane {
   ~ProgramInPane();
 
   TmuxPane& Pane() { return *pane_; }
+  bool Started() const { return pane_->Started(); }
   const std::filesystem::path& Directory() const { return directory_; }
   // The exit status once the program has ended; nullopt when it did not end in time.
   std::optional<int> WaitForExit();
@@ -74,6 +85,9 @@ class ProgramInPane {
   bool ModesRestored() const;
   // The process id of the running program whose command name is `name`; 0 when there is none.
   int ProgramProcess(const std::string& name);
+  // Sends `signal` to `pid` when it is a process that the pane runs (never to anything else, and
+  // never to a group); false when it is not one or the signal could not be sent.
+  bool Signal(int pid, int signal);
   // The screen as text, for failure messages.
   std::string Dump();
 

@@ -11,7 +11,7 @@ if(X11_FOUND AND ZLIB_FOUND)
     ${CMAKE_SOURCE_DIR}/tests/support/JapaneseInputUser.cpp
   )
   target_include_directories(tavorix_virtual_display PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(tavorix_virtual_display PUBLIC X11::X11 ZLIB::ZLIB)
+  target_link_libraries(tavorix_virtual_display PUBLIC tavorix_child_process X11::X11 ZLIB::ZLIB)
 
   add_executable(virtual_display_tests ${CMAKE_SOURCE_DIR}/tests/support/VirtualDisplayTest.cpp)
   target_link_libraries(virtual_display_tests PRIVATE

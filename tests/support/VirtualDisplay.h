@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PngPicture.h"
 
 namespace tavorix::test {
@@ -31,46 +32,6 @@ struct CommandResult {
   // Standard output and standard error, in the order written.
   std::string output;
 };
-
-struct SpawnOptions {
-  // Standard input; /dev/null when empty.
-  std::filesystem::path input;
-  // A descriptor of this process that the child keeps open under the same number.
-  int keepOpen = -1;
-  // What the child gets when the thread that started it ends, so that nothing outlives a test
-  // that crashed.
-  int orphanSignal = SIGKILL;
-};
-
-// Starts `argv` as a child of this process, standard output and error into a memory file;
-// `environment` is its whole environment. It is only ever signalled while it is an unreaped child,
-// so its id cannot belong to anybody else.
-class ChildProcess {
- public:
-  ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-               const SpawnOptions& options = {});
-  ~ChildProcess();
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-
-  bool Started() const { return pid_ > 0; }
-  pid_t Pid() const { return pid_; }
-  // The exit status (as CommandResult::status) once it has ended; nullopt while it runs on.
-  std::optional<int> Wait(std::chrono::milliseconds limit);
-  bool Running() { return Started() && !Wait(std::chrono::milliseconds(0)); }
-  // Asks it to end (SIGTERM), kills it after `grace`; its exit status.
-  int Stop(std::chrono::milliseconds grace = std::chrono::seconds(3));
-  // What it has written so far.
-  std::string Output() const;
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-  int output_ = -1;
-};
-
-// Looks `name` up on PATH; empty when it is not there.
-std::filesystem::path FindProgram(const std::string& name);
 
 struct WindowInfo {
   WindowId id = 0;
