@@ -16,8 +16,8 @@ constexpr std::string_view kHelpFile = "Q7R2REF.HLP";
 constexpr std::size_t kComponentValueBuffer = 260;
 
 // The path of `fileName` in the directory that the setting names. Nothing when the setting is
-// missing, does not fit its buffer, or does not end with a separator ("/", or "\" which stands
-// for it).
+// missing, does not fit its buffer, is not an absolute path, or does not end with a separator
+// ("/", or "\" which stands for it).
 std::optional<std::string> ComponentPath(std::string_view fileName);
 
 }  // namespace tavorix

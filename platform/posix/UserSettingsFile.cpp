@@ -30,14 +30,16 @@ constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 constexpr std::string_view kKeyDelimiters = "]";
 constexpr std::string_view kNameDelimiters = "=[#;";
 
-// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config; empty when there is no home.
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config; empty when there is no home. A
+// relative path in either would be taken from wherever the program was started, so it counts as
+// not set: a HOME that is not absolute gives way to the home of the user database.
 std::string ConfigDirectory() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg != nullptr && xdg[0] == '/') return xdg;
   const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') {
+  if (home == nullptr || home[0] != '/') {
     const passwd* entry = getpwuid(getuid());
-    if (entry == nullptr || entry->pw_dir == nullptr) return {};
+    if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/') return {};
     home = entry->pw_dir;
   }
   return std::string(home) + "/.config";

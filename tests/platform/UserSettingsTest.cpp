@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/UserSettings.h"
+#include "tests/support/OutsideFiles.h"
 #include "tests/support/TemporaryConfigHome.h"
 
 namespace tavorix::platform {
@@ -126,6 +127,45 @@ TEST_F(UserSettingsTest, AStoreThatCannotBeReadIsNotOverwritten) {
   EXPECT_FALSE(WriteUserSetting(kKey, "Qvesta", "/a/"));
   EXPECT_EQ(ReadUserSetting(kKey, "Qvesta"), std::nullopt);
   EXPECT_TRUE(std::filesystem::is_directory(home_.StoreFile()));
+}
+
+// What a store that is no settings file does: never waits, never reads without end, and is neither
+// read nor replaced.
+TEST_F(UserSettingsTest, AStoreThatCouldHangOrFloodTheProgramIsTakenAsNone) {
+  for (const testing::OutsideFile& file : testing::HostileFiles(
+           "[Software\\Valdorn\\Q-VESTA\\V4.1\\Env]\nQvesta=/found/\n", 64 * 1024)) {
+    std::filesystem::remove(home_.StoreFile());
+    file.make(home_.StoreFile());
+    const auto status = std::filesystem::symlink_status(home_.StoreFile());
+    const testing::ChildOutcome outcome = testing::RunInChild([] {
+      if (ReadUserSetting(kKey, "Qvesta").has_value()) return 1;
+      return WriteUserSetting(kKey, "Qvesta", "/written/") ? 2 : 0;
+    });
+    EXPECT_TRUE(outcome.Returned(0)) << file.kind << ": " << outcome;
+    const auto after = std::filesystem::symlink_status(home_.StoreFile());
+    EXPECT_EQ(after.type(), status.type()) << file.kind;
+  }
+  // Just within the bound it is read.
+  std::filesystem::remove(home_.StoreFile());
+  WriteFile(home_.StoreFile(), "[A]\nName=value\n" + std::string(64 * 1024 - 15, '#'));
+  EXPECT_EQ(std::filesystem::file_size(home_.StoreFile()), 64u * 1024u);
+  EXPECT_EQ(ReadUserSetting("A", "Name"), "value");
+}
+
+// A relative HOME would be taken from wherever the program was started: it counts as not set.
+TEST_F(UserSettingsTest, ARelativeHomeIsNotTakenFromTheWorkingDirectory) {
+  const std::filesystem::path started = std::filesystem::current_path();
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  std::filesystem::current_path(home_.Path());
+  WriteFile(home_.Path() / "rel" / ".config" / "tavorix4" / "settings",
+            "[A]\nName=from the working directory\n");
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", "rel", 1);
+  EXPECT_NE(ReadUserSetting("A", "Name"), "from the working directory");
+  setenv("XDG_CONFIG_HOME", home_.Path().c_str(), 1);
+  setenv("HOME", savedHome.c_str(), 1);
+  std::filesystem::current_path(started);
 }
 
 }  // namespace

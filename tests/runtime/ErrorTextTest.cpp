@@ -2,7 +2,10 @@
 
 #include <iconv.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -11,6 +14,7 @@
 #include "platform/Platform.h"
 #include "platform/UserSettings.h"
 #include "runtime/ComponentDirectory.h"
+#include "tests/support/OutsideFiles.h"
 #include "tests/support/RaisedErrorCodes.h"
 #include "tests/support/TemporaryConfigHome.h"
 
@@ -118,6 +122,56 @@ TEST_F(ErrorTextTest, DirectoryFormsThatWork) {
     PointAt(value);
     EXPECT_TRUE(Fetch(5)) << value;
   }
+}
+
+// A library that would make the load wait for ever, read without end or kill the process: each
+// one is refused before it is loaded, and the report goes on without an explanation.
+TEST_F(ErrorTextTest, ALibraryThatCouldHangOrCrashTheReportIsNotLoaded) {
+  const std::filesystem::path dir = home_.Path() / "libraries";
+  const std::filesystem::path library = dir / kErrorTextLibraryFile;
+  std::vector<testing::OutsideFile> files = testing::EndlessFiles();
+  const std::uintmax_t size = std::filesystem::file_size(kBuildDir + "Q7R2ERR4.DLL");
+  // Cut inside the program headers, inside the mapped segments, and just before the end, where
+  // the section headers are.
+  for (const std::uintmax_t cut : {std::uintmax_t{100}, std::uintmax_t{1000}, size / 2, size - 1}) {
+    files.push_back({"a copy cut to " + std::to_string(cut) + " bytes",
+                     [cut](const std::filesystem::path& path) {
+                       testing::MakeParent(path);
+                       std::filesystem::copy_file(kBuildDir + "Q7R2ERR4.DLL", path);
+                       std::filesystem::resize_file(path, cut);
+                     }});
+  }
+  files.push_back({"a library whose $QvGetErrMsg is data", [](const std::filesystem::path& path) {
+                     testing::MakeParent(path);
+                     std::filesystem::copy_file(TAVORIX4_DATA_SYMBOL_DIR "/Q7R2ERR4.DLL", path);
+                   }});
+  PointAt(dir.string() + "/");
+  for (const testing::OutsideFile& file : files) {
+    std::filesystem::remove(library);
+    file.make(library);
+    const testing::ChildOutcome outcome = testing::RunInChild([] {
+      char text[258];
+      return FetchErrorText(5, text, sizeof text) ? 1 : 0;
+    });
+    EXPECT_TRUE(outcome.Returned(0)) << file.kind << ": " << outcome;
+  }
+  std::filesystem::copy_file(kBuildDir + "Q7R2ERR4.DLL", library,
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_TRUE(Fetch(5)) << "the whole copy works";
+}
+
+// A directory given relative to wherever the program was started is not used, even when the
+// library is there.
+TEST_F(ErrorTextTest, ARelativeDirectoryIsNotUsed) {
+  const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::current_path(kBuildDir);
+  const std::string buildDirName = std::filesystem::path(TAVORIX4_BUILD_DIR).filename().string();
+  for (const std::string& value :
+       {std::string("./"), std::string("errtext/../"), "../" + buildDirName + "/"}) {
+    PointAt(value);
+    EXPECT_FALSE(Fetch(5)) << value;
+  }
+  std::filesystem::current_path(started);
 }
 
 }  // namespace

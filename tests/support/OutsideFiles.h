@@ -83,17 +83,9 @@ inline void MakeParent(const std::filesystem::path& path) {
   std::filesystem::create_directories(path.parent_path());
 }
 
-// A FIFO with no writer: reading it waits for ever; a link to /dev/zero: it never ends; a file
-// of a gigabyte (sparse, so it costs no disk), which starts as a file of the expected kind would
-// (`start`); and one just over `limit` bytes, which starts the same way.
-inline std::vector<OutsideFile> HostileFiles(std::string start, std::size_t limit) {
-  auto sized = [start](std::uintmax_t size) {
-    return [start, size](const std::filesystem::path& path) {
-      MakeParent(path);
-      std::ofstream(path, std::ios::binary) << start;
-      std::filesystem::resize_file(path, size);
-    };
-  };
+// Files that never end: a FIFO with no writer (opening it to read waits for one, for ever) and a
+// link to /dev/zero.
+inline std::vector<OutsideFile> EndlessFiles() {
   return {
       {"a FIFO",
        [](const std::filesystem::path& path) {
@@ -105,9 +97,23 @@ inline std::vector<OutsideFile> HostileFiles(std::string start, std::size_t limi
          MakeParent(path);
          std::filesystem::create_symlink("/dev/zero", path);
        }},
-      {"a file of 1 GiB", sized(std::uintmax_t{1} << 30)},
-      {"a file one byte over the bound", sized(limit + 1)},
   };
+}
+
+// Those, and files too large to be one of ours that start as one would (`start`): one of a
+// gigabyte (sparse, so it costs no disk) and one just over `limit` bytes.
+inline std::vector<OutsideFile> HostileFiles(std::string start, std::size_t limit) {
+  auto sized = [start](std::uintmax_t size) {
+    return [start, size](const std::filesystem::path& path) {
+      MakeParent(path);
+      std::ofstream(path, std::ios::binary) << start;
+      std::filesystem::resize_file(path, size);
+    };
+  };
+  std::vector<OutsideFile> files = EndlessFiles();
+  files.push_back({"a file of 1 GiB", sized(std::uintmax_t{1} << 30)});
+  files.push_back({"a file one byte over the bound", sized(limit + 1)});
+  return files;
 }
 
 }  // namespace tavorix::testing
