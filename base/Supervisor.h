@@ -19,6 +19,7 @@ struct StatementSupervisor {
   const ModuleRecord* currentModule = nullptr;
   std::uint32_t statementCounter = 0;
   std::uint32_t pumpInterval = 10;
+  std::uint32_t statementsRun = 0;  // every hook call, wrapping; tells a wait loop from work
   BreakEvent breakEvent;
 };
 

@@ -1,6 +1,7 @@
 #include "input/InputReset.h"
 
 #include "input/InputMethodLink.h"
+#include "input/KeyBuffer.h"
 #include "input/LineInput.h"
 
 namespace tavorix {
@@ -8,6 +9,7 @@ namespace tavorix {
 void ResetInputRecords() {
   TheInputMethodLink() = {};
   TheLineInputRequest() = {};
+  ResetIdlePolls();
 }
 
 }  // namespace tavorix

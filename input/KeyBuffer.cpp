@@ -1,10 +1,12 @@
 #include "input/KeyBuffer.h"
 
+#include <algorithm>
 #include <new>
 
 #include "base/Break.h"
 #include "base/Fault.h"
 #include "base/MainWindow.h"
+#include "base/Supervisor.h"
 #include "base/WindowRecord.h"
 
 namespace tavorix {
@@ -15,8 +17,38 @@ using platform::WindowHandle;
 namespace {
 
 constexpr std::uint16_t kShiftDown = 0x0001;
-// How long an empty poll lets the thread sleep until a message arrives; the next pump takes it.
-constexpr int kIdlePollMs = 10;
+// Empty polls that follow each other with nothing in between (no message, at most a few
+// statements of the polling loop) let the thread sleep until a message arrives, longer each time:
+// 1, 2, 4, ... up to 100 ms. An empty poll after anything else returns at once.
+constexpr int kLongestIdleWaitMs = 100;
+constexpr std::uint32_t kPollLoopStatements = 4;
+
+struct IdlePolls {
+  std::uint32_t streak = 0;      // empty polls in a row so far
+  std::uint32_t statements = 0;  // the statement count at the last empty poll
+  std::uint64_t posted = 0;      // the message count after the last empty poll
+};
+
+IdlePolls& TheIdlePolls() {
+  static IdlePolls polls;
+  return polls;
+}
+
+// Called for an empty poll: waits as long as the streak of empty polls asks.
+void WaitAfterEmptyPoll() {
+  IdlePolls& idle = TheIdlePolls();
+  platform::MessageQueue& messages = ThePlatform().Messages();
+  const std::uint32_t statements = TheSupervisor().statementsRun;
+  const bool idleLoop = idle.streak > 0 && messages.Posted() == idle.posted &&
+                        statements - idle.statements <= kPollLoopStatements;
+  idle.streak = idleLoop ? idle.streak + 1 : 1;
+  idle.statements = statements;
+  idle.posted = messages.Posted();  // a message that ends the wait ends the streak too
+  if (idle.streak > 1) {
+    const int shift = static_cast<int>(std::min<std::uint32_t>(idle.streak - 2, 7));
+    messages.Wait(std::min(1 << shift, kLongestIdleWaitMs));
+  }
+}
 
 bool IsFull(const KeyBuffer& buffer) {
   return static_cast<std::uint8_t>(buffer.writePosition + 1) == buffer.readPosition;
@@ -52,6 +84,10 @@ void DeleteKeyBuffer(KeyBuffer* buffer) {
 }
 
 }  // namespace
+
+void ResetIdlePolls() {
+  TheIdlePolls() = {};
+}
 
 bool CreateKeyBuffer(WindowHandle window) {
   WindowRecord* record = FindWindowRecord(window);
@@ -153,9 +189,10 @@ TextString PollKey(int device) {
     return TextString();
   }
   if (!KeyBufferHasKeys(window)) {
-    ThePlatform().Messages().Wait(kIdlePollMs);
+    WaitAfterEmptyPoll();
     return TextString();
   }
+  TheIdlePolls().streak = 0;
   std::uint8_t byte = TakeKey(window);
   if (byte == kCodeDelete) byte = kCodeRubOut;
   if (byte == 0) return TextString();

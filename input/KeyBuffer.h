@@ -58,7 +58,11 @@ std::optional<std::uint8_t> WaitKey(platform::WindowHandle window);
 // The next key byte without waiting, 0 when none is queued; ends the program when the window is
 // gone.
 std::uint8_t TakeKey(platform::WindowHandle window);
-// One typed byte as a text, or the empty text; device 0 is the main window.
+// One typed byte as a text, or the empty text; device 0 is the main window. An empty poll returns
+// at once, unless it follows other empty polls with nothing in between: then it first waits for
+// a message, longer each time (up to 100 ms), and ends the wait as soon as one arrives.
 TextString PollKey(int device);
+// Forgets the streak of empty polls (process reset).
+void ResetIdlePolls();
 
 }  // namespace tavorix

@@ -10,9 +10,10 @@ namespace tavorix {
 // Does not return when the quit message was taken or a break ends the program.
 void PumpAtStatement();
 
-// Ten calls out of eleven are one test and one decrement; the very first call pumps.
+// Ten calls out of eleven are one count, one test and one decrement; the very first call pumps.
 inline void StatementHook() {
   StatementSupervisor& supervisor = TheSupervisor();
+  ++supervisor.statementsRun;
   if (supervisor.statementCounter != 0) [[likely]] {
     --supervisor.statementCounter;
     return;

@@ -144,16 +144,47 @@ class RecordingEvents : public platform::EventSource {
   std::vector<int>& waits_;
 };
 
-TEST_F(KeyBufferTest, EmptyPollSleepsAtMostTenMilliseconds) {
+// An empty poll returns at once; polls that follow it with nothing in between but the polling
+// loop's own statements wait for a message, longer each time up to 100 ms. A message, a key or
+// more statements in between start again at once.
+TEST_F(KeyBufferTest, EmptyPollsInARowWaitLongerEachTime) {
   std::vector<int> waits;
-  platform::InstallPlatform(std::make_unique<platform::Platform>(
-      std::make_unique<platform::HeadlessBackend>(std::make_unique<RecordingEvents>(waits))));
+  auto recording =
+      std::make_unique<platform::HeadlessBackend>(std::make_unique<RecordingEvents>(waits));
+  backend_ = recording.get();
+  platform::InstallPlatform(std::make_unique<platform::Platform>(std::move(recording)));
   window_ = OpenMainForm();
+  Pump();
+  const auto poll = [] {
+    EXPECT_EQ(PollKey(0).View(), "");
+    TheSupervisor().statementsRun += 2;  // the loop around the poll
+  };
+  const auto expectWaits = [&](const std::vector<int>& expected) {
+    ASSERT_EQ(waits.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      // The deadline is read back a moment after it was made.
+      EXPECT_LE(waits[i], expected[i]) << i;
+      EXPECT_GE(waits[i], expected[i] - 1) << i;
+    }
+    waits.clear();
+  };
   waits.clear();
-  EXPECT_EQ(PollKey(0).View(), "");
-  ASSERT_EQ(waits.size(), 1u);
-  EXPECT_GT(waits[0], 0);
-  EXPECT_LE(waits[0], 10);
+  for (int i = 0; i < 10; ++i) poll();
+  expectWaits({1, 2, 4, 8, 16, 32, 64, 100, 100});
+
+  platform::ThePlatform().Messages().Post({window_, platform::MessageKind::MouseMove, 0, 0});
+  Pump();
+  poll(), poll();
+  expectWaits({1});
+
+  TheSupervisor().statementsRun += 5;  // the program did something else
+  poll(), poll();
+  expectWaits({1});
+
+  Deliver({NativeEvent::Char('k')});
+  EXPECT_EQ(PollKey(0).View(), "k");
+  poll(), poll();
+  expectWaits({1});
 }
 
 TEST_F(KeyBufferTest, PollWithoutMainWindowRaises1000) {
