@@ -125,6 +125,38 @@ Glyph MakeDouble(GlyphMaker& maker, std::uint16_t code, const Glyph& missing) {
   return MakeGlyph(*text, width != 2, false);
 }
 
+bool IsUnicode(const std::string& codeset) {
+  std::string plain;
+  for (const char c : codeset) {
+    if (c != '-' && c != '_') plain += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  }
+  return plain == "UTF8";
+}
+
+// The frame's pieces in the terminal's line characters where it shows them a column wide (an
+// ambiguous width, so placed as the grid's ambiguous characters are); two columns wide where they
+// are double-byte characters of its set; else plain ASCII. Returns the columns of a piece.
+int MakeFramePieces(GlyphMaker& maker, bool unicode, std::array<Glyph, kFramePieces>& pieces) {
+  int columns = 0;
+  for (int i = 0; i < kFramePieces; ++i) {
+    const auto u = maker.Unicode(kFramePieceForms[static_cast<std::size_t>(i)].cp932);
+    const auto text = u ? maker.TerminalText(*u) : std::nullopt;
+    const int width = !text ? 0 : unicode ? maker.Width(*u) : static_cast<int>(text->size());
+    if (width < 1 || width > 2 || (columns != 0 && width != columns)) {
+      columns = 0;
+      break;
+    }
+    columns = width;
+    pieces[static_cast<std::size_t>(i)] = MakeGlyph(*text, true, false);
+  }
+  if (columns != 0) return columns;
+  for (int i = 0; i < kFramePieces; ++i) {
+    const char ascii = kFramePieceForms[static_cast<std::size_t>(i)].ascii;
+    pieces[static_cast<std::size_t>(i)] = MakeGlyph({&ascii, 1}, false, false);
+  }
+  return 1;
+}
+
 }  // namespace
 
 GlyphTable GlyphTable::Build(const std::string& codeset) {
@@ -135,6 +167,7 @@ GlyphTable GlyphTable::Build(const std::string& codeset) {
   for (int byte = 0; byte < 256; ++byte) {
     table.single_[byte] = MakeSingle(maker, static_cast<std::uint8_t>(byte), missingSingle);
   }
+  table.frameColumns_ = MakeFramePieces(maker, IsUnicode(codeset), table.frame_);
   table.double_.resize(kLeadBytes * 256);
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
     if (!IsLeadByte(static_cast<std::uint8_t>(lead))) continue;
@@ -153,8 +186,9 @@ const Glyph& GlyphTable::Double(std::uint16_t code) const {
 }
 
 const Glyph& GlyphTable::ForCell(const Cell& cell) const {
-  return cell.part == CellPart::Single ? Single(static_cast<std::uint8_t>(cell.code))
-                                       : Double(cell.code);
+  if (cell.part != CellPart::Single) return Double(cell.code);
+  if (IsFramePieceCode(cell.code)) return frame_[cell.code - kFramePieceCode];
+  return Single(static_cast<std::uint8_t>(cell.code));
 }
 
 }  // namespace tavorix::platform::terminal

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/terminal/Cell.h"
+#include "platform/terminal/FramePieces.h"
 
 namespace tavorix::platform::terminal {
 
@@ -35,11 +36,18 @@ class GlyphTable {
   const Glyph& Single(std::uint8_t byte) const { return single_[byte]; }
   // A double-byte character: lead byte << 8 | trail byte.
   const Glyph& Double(std::uint16_t code) const;
-  // The glyph a cell shows: the character of a single or left cell (a right cell shows nothing).
+  // The glyph a cell shows: the character of a single or left cell (a right cell shows nothing),
+  // or a piece of a frame line.
   const Glyph& ForCell(const Cell& cell) const;
+  // How many columns the terminal gives a frame line's piece: 1 (a cell of its own, drawn with
+  // the terminal's line characters or with ASCII) or 2 (the code page 932 line characters, in a
+  // character set where they are double-byte characters).
+  int FrameColumns() const { return frameColumns_; }
 
  private:
   std::array<Glyph, 256> single_{};
+  std::array<Glyph, kFramePieces> frame_{};
+  int frameColumns_ = 1;
   std::vector<Glyph> double_;  // 256 trail bytes for each of the 60 lead bytes
 };
 

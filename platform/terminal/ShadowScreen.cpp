@@ -184,8 +184,12 @@ void ShadowScreen::WriteCell(const CellCanvas& frame, std::int32_t x, std::int32
   MoveTo(x, y, out);
   SetColors(cell.IsBlank() ? std::nullopt : std::optional<Rgb>(cell.glyph), cell.fill, out);
   if (glyph.reposition) {
-    // Erase the cells first: a terminal that draws the glyph narrower leaves them blank.
-    out += columns == 2 ? "\x1b[2X" : "\x1b[X";
+    // Erase the cells first: a terminal that draws the glyph narrower leaves them blank. A shown
+    // double-width glyph that starts here goes whole, or the terminal would still hold its
+    // right half and take a later write there for one into the glyph, blanking this cell again.
+    const Shown& before = shown_.At(x, y);
+    const bool overWide = before.known && before.cell.part == CellPart::Left;
+    out += columns == 2 || overWide ? "\x1b[2X" : "\x1b[X";
     out += glyph.Text();
     column_.reset();
   } else {

@@ -1,7 +1,9 @@
 #include "platform/terminal/TerminalBoxes.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/terminal/FramePieces.h"
 #include "platform/terminal/TerminalTexts.h"
 
 namespace tavorix::platform::terminal {
@@ -59,17 +61,27 @@ void Put(CellCanvas& canvas, std::int32_t x, std::int32_t y, std::string_view by
   canvas.DrawText({x, y}, bytes, glyph, fill, true);
 }
 
-// A frame row: `left`, the horizontal line, `right`, over the whole width.
-void FrameRow(CellCanvas& canvas, std::int32_t y, std::string_view left, std::string_view right) {
-  Put(canvas, 0, y, left, kBoxText);
-  for (std::int32_t x = 2; x + 2 < canvas.Width(); x += 2)
-    Put(canvas, x, y, texts::kBoxHorizontal, kBoxText);
-  Put(canvas, canvas.Width() - 2, y, right, kBoxText);
+// A piece of the frame at column x: a cell of its own, or its double-byte character over two.
+void PutPiece(CellCanvas& canvas, int columns, std::int32_t x, std::int32_t y, FramePiece piece) {
+  if (columns == 2) {
+    Put(canvas, x, y, kFramePieceForms[static_cast<std::size_t>(piece)].cp932, kBoxText);
+  } else if (canvas.Contains(x, y)) {
+    canvas.At(x, y) = Cell{FramePieceCode(piece), CellPart::Single, kBoxText, kBoxFill};
+  }
 }
 
-void SideRow(CellCanvas& canvas, std::int32_t y) {
-  Put(canvas, 0, y, texts::kBoxVertical, kBoxText);
-  Put(canvas, canvas.Width() - 2, y, texts::kBoxVertical, kBoxText);
+// A frame row: `left`, the horizontal line, `right`, over the whole width without a gap.
+void FrameRow(CellCanvas& canvas, int columns, std::int32_t y, FramePiece left, FramePiece right) {
+  PutPiece(canvas, columns, 0, y, left);
+  for (std::int32_t x = columns; x + columns < canvas.Width(); x += columns) {
+    PutPiece(canvas, columns, x, y, FramePiece::Horizontal);
+  }
+  PutPiece(canvas, columns, canvas.Width() - columns, y, right);
+}
+
+void SideRow(CellCanvas& canvas, int columns, std::int32_t y) {
+  PutPiece(canvas, columns, 0, y, FramePiece::Vertical);
+  PutPiece(canvas, columns, canvas.Width() - columns, y, FramePiece::Vertical);
 }
 
 std::string ButtonText(const std::string& label) {
@@ -124,7 +136,19 @@ int VisibleLines(const Dialog& dialog, Size screen) {
                     std::max<int>(1, static_cast<int>(dialog.lines.size())));
 }
 
-Overlay DrawDialog(const Dialog& dialog, Size screen) {
+namespace {
+
+// Where a dialog and its parts go on a screen.
+struct DialogLayout {
+  Size size;
+  Point origin;
+  std::int32_t inner = 0;  // the columns of its text
+  int shown = 0;           // the lines of its text shown
+  std::vector<std::int32_t> buttonColumns;
+};
+
+DialogLayout LayOutDialog(const Dialog& dialog, Size screen) {
+  DialogLayout layout;
   const int iconWidth = IconWidth(dialog.icon);
   std::int32_t widest = 0;
   for (const std::string& line : dialog.lines)
@@ -132,14 +156,32 @@ Overlay DrawDialog(const Dialog& dialog, Size screen) {
   std::int32_t inner =
       std::max({widest + iconWidth, ButtonsWidth(dialog.buttons),
                 static_cast<std::int32_t>(dialog.title.size()) + 6, kDialogMinimumWidth});
-  inner = std::min(Even(inner), std::max((screen.width - kDialogFrameColumns) & ~1, 2));
-  const int shown = VisibleLines(dialog, screen);
-  const Size size{inner + kDialogFrameColumns, shown + kDialogFrameRows};
+  layout.inner = std::min(Even(inner), std::max((screen.width - kDialogFrameColumns) & ~1, 2));
+  layout.shown = VisibleLines(dialog, screen);
+  layout.size = {layout.inner + kDialogFrameColumns, layout.shown + kDialogFrameRows};
+  layout.origin = {std::max((screen.width - layout.size.width) / 2, 0),
+                   std::max((screen.height - layout.size.height) / 2, 0)};
+  std::int32_t x = 3 + (layout.inner - ButtonsWidth(dialog.buttons)) / 2;
+  for (const std::string& button : dialog.buttons) {
+    layout.buttonColumns.push_back(x);
+    x += static_cast<std::int32_t>(ButtonText(button).size()) + 2;
+  }
+  return layout;
+}
+
+}  // namespace
+
+Overlay DrawDialog(const Dialog& dialog, Size screen, int frameColumns) {
+  const DialogLayout layout = LayOutDialog(dialog, screen);
+  const int iconWidth = IconWidth(dialog.icon);
+  const std::int32_t inner = layout.inner;
+  const int shown = layout.shown;
+  const Size size = layout.size;
   CellCanvas canvas(size, kBoxFill);
 
-  FrameRow(canvas, 0, texts::kBoxTopLeft, texts::kBoxTopRight);
-  for (std::int32_t y = 1; y + 1 < size.height; ++y) SideRow(canvas, y);
-  FrameRow(canvas, size.height - 1, texts::kBoxBottomLeft, texts::kBoxBottomRight);
+  FrameRow(canvas, frameColumns, 0, FramePiece::TopLeft, FramePiece::TopRight);
+  for (std::int32_t y = 1; y + 1 < size.height; ++y) SideRow(canvas, frameColumns, y);
+  FrameRow(canvas, frameColumns, size.height - 1, FramePiece::BottomLeft, FramePiece::BottomRight);
   const std::string_view title = Fit(dialog.title, static_cast<std::size_t>(inner - 4));
   if (!title.empty()) {
     std::string caption(" ");
@@ -160,17 +202,23 @@ Overlay DrawDialog(const Dialog& dialog, Size screen) {
     Put(canvas, size.width - 4, size.height - 3, texts::kBoxMoreBelow, kTitleText);
   }
 
-  std::int32_t x = 3 + (inner - ButtonsWidth(dialog.buttons)) / 2;
   for (std::size_t i = 0; i < dialog.buttons.size(); ++i) {
     const bool chosen = static_cast<int>(i) == dialog.selected;
-    const std::string text = ButtonText(dialog.buttons[i]);
-    Put(canvas, x, size.height - 2, text, chosen ? kChosenText : kBoxText,
-        chosen ? kChosenFill : kBoxFill);
-    x += static_cast<std::int32_t>(text.size()) + 2;
+    Put(canvas, layout.buttonColumns[i], size.height - 2, ButtonText(dialog.buttons[i]),
+        chosen ? kChosenText : kBoxText, chosen ? kChosenFill : kBoxFill);
   }
-  return {std::move(canvas),
-          {std::max((screen.width - size.width) / 2, 0),
-           std::max((screen.height - size.height) / 2, 0)}};
+  return {std::move(canvas), layout.origin};
+}
+
+std::optional<int> DialogButtonAt(const Dialog& dialog, Size screen, Point cell) {
+  const DialogLayout layout = LayOutDialog(dialog, screen);
+  if (cell.y != layout.origin.y + layout.size.height - 2) return std::nullopt;
+  for (std::size_t i = 0; i < dialog.buttons.size(); ++i) {
+    const std::int32_t left = layout.origin.x + layout.buttonColumns[i];
+    const auto width = static_cast<std::int32_t>(ButtonText(dialog.buttons[i]).size());
+    if (cell.x >= left && cell.x < left + width) return static_cast<int>(i);
+  }
+  return std::nullopt;
 }
 
 std::string MenuLabel(std::string_view text) {
@@ -205,7 +253,7 @@ char MenuMnemonic(std::string_view text) {
 }
 
 Overlay DrawMenu(const std::vector<MenuItem>& items, const std::vector<bool>& grayed, int selected,
-                 Point at, Size screen) {
+                 Point at, Size screen, int frameColumns) {
   std::int32_t widest = 0;
   bool submenus = false;
   for (const MenuItem& item : items) {
@@ -215,15 +263,15 @@ Overlay DrawMenu(const std::vector<MenuItem>& items, const std::vector<bool>& gr
   const std::int32_t inner = Even(std::max(widest + 2 + (submenus ? 2 : 0), 8));
   const Size size{inner + 4, static_cast<std::int32_t>(items.size()) + 2};
   CellCanvas canvas(size, kBoxFill);
-  FrameRow(canvas, 0, texts::kBoxTopLeft, texts::kBoxTopRight);
+  FrameRow(canvas, frameColumns, 0, FramePiece::TopLeft, FramePiece::TopRight);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::int32_t y = static_cast<std::int32_t>(i) + 1;
     const MenuItem& item = items[i];
     if (item.separator || item.text.empty()) {
-      FrameRow(canvas, y, texts::kBoxLeftTee, texts::kBoxRightTee);
+      FrameRow(canvas, frameColumns, y, FramePiece::LeftTee, FramePiece::RightTee);
       continue;
     }
-    SideRow(canvas, y);
+    SideRow(canvas, frameColumns, y);
     const bool chosen = static_cast<int>(i) == selected;
     const Rgb fill = chosen ? kChosenFill : kBoxFill;
     const Rgb text = i < grayed.size() && grayed[i] ? kGrayedText : chosen ? kChosenText : kBoxText;
@@ -231,10 +279,20 @@ Overlay DrawMenu(const std::vector<MenuItem>& items, const std::vector<bool>& gr
     Put(canvas, 3, y, MenuLabel(item.text), text, fill);
     if (!item.submenu.empty()) Put(canvas, size.width - 4, y, texts::kMenuSubmenuMark, text, fill);
   }
-  FrameRow(canvas, size.height - 1, texts::kBoxBottomLeft, texts::kBoxBottomRight);
+  FrameRow(canvas, frameColumns, size.height - 1, FramePiece::BottomLeft, FramePiece::BottomRight);
   const Point origin{std::clamp(at.x, 0, std::max(screen.width - size.width, 0)),
                      std::clamp(at.y, 0, std::max(screen.height - size.height, 0))};
   return {std::move(canvas), origin};
+}
+
+std::optional<int> MenuItemAt(const std::vector<MenuItem>& items, const Overlay& menu, Point cell) {
+  const Point at{cell.x - menu.origin.x, cell.y - menu.origin.y};
+  if (!menu.cells.Contains(at.x, at.y)) return std::nullopt;
+  const std::int32_t index = at.y - 1;
+  const bool inside = at.x >= 1 && at.x < menu.cells.Width() - 1;
+  if (!inside || index < 0 || index >= static_cast<std::int32_t>(items.size())) return -1;
+  const MenuItem& item = items[static_cast<std::size_t>(index)];
+  return item.separator || item.text.empty() ? -1 : index;
 }
 
 }  // namespace tavorix::platform::terminal

@@ -43,6 +43,7 @@ SizeKind KindOf(ShowState show) {
 TerminalOutput::TerminalOutput(TerminalSession& session, const TerminalTraits& traits,
                                const GlyphTable& glyphs)
     : session_(session),
+      glyphs_(glyphs),
       depth_(traits.depth),
       linuxConsole_(traits.linuxConsole),
       shadow_(glyphs, traits.depth, !traits.linuxConsole),

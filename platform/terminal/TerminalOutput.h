@@ -39,6 +39,8 @@ class TerminalOutput final : public WindowBackend,
   void Flush();
   void Bell() { pending_ += '\a'; }
   Size ScreenSize() const { return screen_; }
+  // The columns of a piece of the boxes' frames in this terminal.
+  int FrameColumns() const { return glyphs_.FrameColumns(); }
   // The shown window on top; 0 when none is shown.
   WindowHandle Displayed() const;
   // The oldest window still open; 0 when there is none.
@@ -111,6 +113,7 @@ class TerminalOutput final : public WindowBackend,
   std::string ToTerminalText(std::string_view cp932);
 
   TerminalSession& session_;
+  const GlyphTable& glyphs_;
   ColorDepth depth_;
   bool linuxConsole_;
   ShadowScreen shadow_;

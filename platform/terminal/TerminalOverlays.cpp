@@ -56,7 +56,7 @@ MessageBoxResult TerminalOverlays::RunDialog(std::string_view title, std::string
   input_.BeginModal();
   std::optional<MessageBoxResult> answer;
   while (!answer) {
-    overlays[slot] = DrawDialog(dialog, output_.ScreenSize());
+    overlays[slot] = DrawDialog(dialog, output_.ScreenSize(), output_.FrameColumns());
     output_.MarkChanged();
     const ModalInput input = input_.NextModalInput();
     if (input.kind == ModalInput::Kind::Closed) break;
@@ -97,6 +97,11 @@ MessageBoxResult TerminalOverlays::RunDialog(std::string_view title, std::string
     } else if (event.kind == InputKind::Wheel && event.bar == ScrollBar::Vertical) {
       scrollTo(dialog.firstLine +
                (event.code == static_cast<std::uint16_t>(ScrollRequest::LineUp) ? -1 : 1));
+    } else if (event.kind == InputKind::ButtonDown) {
+      // A click on a button answers with it; the box stays until it is answered.
+      if (const auto button = DialogButtonAt(dialog, output_.ScreenSize(), event.Cell())) {
+        answer = *button == 1 ? MessageBoxResult::Help : MessageBoxResult::Ok;
+      }
     }
   }
   overlays.resize(slot);
@@ -123,22 +128,22 @@ void TerminalOverlays::RunSystemMenu(WindowHandle window, std::optional<Point> a
     for (const Level& level : levels) {
       std::vector<bool> grayed;
       for (const MenuItem& item : *level.items) grayed.push_back(Grayed(window, item));
-      overlays.push_back(
-          DrawMenu(*level.items, grayed, level.selected, corner, output_.ScreenSize()));
+      overlays.push_back(DrawMenu(*level.items, grayed, level.selected, corner,
+                                  output_.ScreenSize(), output_.FrameColumns()));
       const Overlay& drawn = overlays.back();
-      // A submenu opens beside the item that opened it.
-      corner = {drawn.origin.x + drawn.cells.Width() - 2, drawn.origin.y + level.selected + 1};
+      // A submenu opens beside the menu, its first item level with the item that opened it.
+      corner = {drawn.origin.x + drawn.cells.Width(), drawn.origin.y + level.selected};
     }
     output_.MarkChanged();
     const ModalInput input = input_.NextModalInput();
     if (input.kind == ModalInput::Kind::Closed) break;
     if (input.kind == ModalInput::Kind::Resized) continue;
 
-    Level& level = levels.back();
-    const std::vector<MenuItem>& items = *level.items;
+    // Chooses an item of the last level: a submenu opens, a command ends the menu.
     const auto choose = [&](int index) {
-      const MenuItem& item = items[static_cast<std::size_t>(index)];
-      level.selected = index;
+      Level& chosen = levels.back();
+      const MenuItem& item = (*chosen.items)[static_cast<std::size_t>(index)];
+      chosen.selected = index;
       if (Grayed(window, item)) {
         Beep();
       } else if (!item.submenu.empty()) {
@@ -147,9 +152,26 @@ void TerminalOverlays::RunSystemMenu(WindowHandle window, std::optional<Point> a
         command = item.command;
       }
     };
+    Level& level = levels.back();
+    const std::vector<MenuItem>& items = *level.items;
     const InputEvent& event = input.event;
     if (event.kind == InputKind::SystemMenu) {
       levels.clear();
+    } else if (event.kind == InputKind::ButtonDown) {
+      // A click on an item chooses it (a submenu's items stay open above the item that is
+      // chosen); a click outside every level closes the menu.
+      std::optional<int> hit;
+      std::size_t depth = levels.size();
+      while (depth > 0 && !hit) {
+        --depth;
+        hit = MenuItemAt(*levels[depth].items, overlays[base + depth], event.Cell());
+      }
+      if (!hit) {
+        levels.clear();
+      } else if (*hit >= 0) {
+        levels.resize(depth + 1);
+        choose(*hit);
+      }
     } else if (event.kind == InputKind::Key) {
       switch (event.code) {
         case kKeyUp: level.selected = NextSelectable(items, level.selected, -1); break;

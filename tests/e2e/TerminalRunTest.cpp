@@ -203,6 +203,35 @@ TEST_F(TerminalOutputTest, TheCaretIsABarAndTheTerminalsCursorShapeComesBack) {
   EXPECT_NE(written.find(kDefaultShape, bar), std::string::npos);
 }
 
+TEST_F(TerminalRunTest, ARightClickOpensTheSystemMenuThereAndClicksCopyTheScreen) {
+  pane_->SendText("たろう");
+  ASSERT_TRUE(pane_->WaitForText("： たろう")) << run_->Dump();
+  pane_->Click({10, 5}, true);
+  ASSERT_TRUE(pane_->WaitForText("閉じる(C)")) << run_->Dump();
+  EXPECT_EQ(pane_->Find("┌"), (platform::Point{10, 5}));
+  EXPECT_TRUE(FramesAreClosed(pane_->Screen())) << run_->Dump();
+  // A click outside the menu closes it; the program goes on as before.
+  pane_->Click({70, 20});
+  ASSERT_TRUE(pane_->WaitForScreen([](const auto& rows) {
+    return std::none_of(rows.begin(), rows.end(),
+                        [](const std::string& row) { return row.find("┌") != row.npos; });
+  })) << run_->Dump();
+
+  pane_->Click({0, 0}, true);
+  ASSERT_TRUE(pane_->WaitForText("閉じる(C)")) << run_->Dump();
+  const auto copy = pane_->Find("コピー(Y)");
+  ASSERT_TRUE(copy) << run_->Dump();
+  pane_->Click(*copy);
+  ASSERT_TRUE(pane_->WaitForText("テキスト(T)")) << run_->Dump();
+  pane_->Click(*pane_->Find("テキスト(T)"));
+  EXPECT_TRUE(WaitUntil([&] {
+    return pane_->Buffer() == "男性の名前を入力してください ： たろう\n";
+  })) << pane_->Buffer();
+  TypeLine("");
+  TypeLine("");
+  ExpectEndedAsItBegan(0);
+}
+
 TEST_F(TerminalRunTest, AnEmptyNameEndsAtOnce) {
   pane_->SendKeys({"Enter"});
   ExpectEndedAsItBegan(0);

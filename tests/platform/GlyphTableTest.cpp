@@ -66,6 +66,40 @@ INSTANTIATE_TEST_SUITE_P(OtherCharacterSets, GlyphTableTest,
                                          GlyphCase{"ANSI_X3.4-1968", 'z', "z", false, false},
                                          GlyphCase{"ANSI_X3.4-1968", 0x82A0, "??", false, true}));
 
+struct FrameCase {
+  const char* codeset;
+  int columns;
+  const char* topLeft;  // of a piece one column wide
+  const char* horizontal;
+};
+
+class FramePieceTest : public testing::TestWithParam<FrameCase> {};
+
+// The frames of boxes and menus are closed lines: a piece per cell in the terminal's line
+// characters (a UTF-8 terminal shows them one column wide), two cells in a Japanese double-byte
+// set where they are two columns wide, and ASCII where the set has no line characters.
+TEST_P(FramePieceTest, FramesTakeTheWidthTheTerminalGivesTheirLines) {
+  const FrameCase& c = GetParam();
+  const GlyphTable& table = TableFor(c.codeset);
+  ASSERT_EQ(table.FrameColumns(), c.columns);
+  if (c.columns != 1) return;
+  const auto piece = [&](FramePiece p) {
+    return table.ForCell(Cell{FramePieceCode(p), CellPart::Single, {}, {}}).Text();
+  };
+  EXPECT_EQ(piece(FramePiece::TopLeft), c.topLeft);
+  EXPECT_EQ(piece(FramePiece::Horizontal), c.horizontal);
+  for (int i = 0; i < kFramePieces; ++i) {
+    EXPECT_EQ(test::DisplayColumns(piece(static_cast<FramePiece>(i))), 1) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CharacterSets, FramePieceTest,
+                         testing::Values(FrameCase{"UTF-8", 1, "┌", "─"},
+                                         FrameCase{"EUC-JP", 2, "", ""},
+                                         FrameCase{"SHIFT_JIS", 2, "", ""},
+                                         FrameCase{"ANSI_X3.4-1968", 1, "+", "-"},
+                                         FrameCase{"ISO-8859-1", 1, "+", "-"}));
+
 TEST(GlyphTable, EveryGlyphNotRepositionedAdvancesByItsCells) {
   const GlyphTable& table = TableFor("UTF-8");
   for (int lead = 0x81; lead <= 0xFC; ++lead) {

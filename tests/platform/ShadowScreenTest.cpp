@@ -93,6 +93,14 @@ TEST_F(ShadowScreenTest, ReplacingHalfAShownDoubleWidthGlyphRewritesItsOtherHalf
   EXPECT_EQ(Flush(), "\x1b[5Gう ");
 }
 
+TEST_F(ShadowScreenTest, AOneCellPieceOfAFrameOverADoubleWidthGlyphErasesTheWholeGlyphFirst) {
+  Draw(3, 0, "\x82\xa0");
+  Flush();
+  frame_.At(3, 0) = Cell{FramePieceCode(FramePiece::Vertical), CellPart::Single, kWhite, kBlack};
+  frame_.At(4, 0) = BlankCell(kBlack);
+  EXPECT_EQ(Flush(), "\x1b[4G\x1b[2X│\x1b[5G ");
+}
+
 TEST_F(ShadowScreenTest, NeverDrawsADoubleWidthGlyphInTheLastColumn) {
   Draw(9, 2, "\x82\xa0");
   EXPECT_EQ(Flush(), "");

@@ -317,6 +317,7 @@ TEST_F(TerminalTmuxTest, CopiesTextToTheTerminalsClipboardFromTheSystemMenu) {
   ASSERT_TRUE(pane_->WaitForText("テキスト/グラフィック(M)")) << Dump();
   // The picture copy is grayed: a terminal's clipboard takes text only.
   const auto rows = pane_->Screen();
+  EXPECT_TRUE(FramesAreClosed(rows)) << Dump();
   const auto cells = pane_->Cells();
   for (std::size_t y = 0; y < rows.size(); ++y) {
     const auto at = rows[y].find("グラフィック");
@@ -343,12 +344,26 @@ TEST_F(TerminalTmuxTest, MessageBoxIsAnsweredAndTheCellsUnderItComeBack) {
   EXPECT_TRUE(pane_->WaitForText("2行目"));
   EXPECT_TRUE(pane_->WaitForText("[ OK ]  [ ヘルプ(F1) ]"));
   EXPECT_TRUE(pane_->WaitForText("Driver.EXE"));
+  EXPECT_TRUE(FramesAreClosed(pane_->Screen())) << Dump();
   EXPECT_FALSE(pane_->CursorShown());
   // F1 is the Help button: the window is told, and the box stays.
   pane_->SendKeys({"F1"});
   EXPECT_TRUE(WaitUntil([&] { return ContainsRun(Messages(), {Key(MessageKind::Help, 0)}); }));
   EXPECT_TRUE(pane_->WaitForText("入力: ok"));
-  pane_->SendKeys({"Escape"});
+  // So is a click on it; a click beside the buttons does nothing, one on OK answers.
+  const auto help = pane_->Find("ヘルプ(F1)");
+  const auto ok = pane_->Find("[ OK ]");
+  ASSERT_TRUE(help && ok) << Dump();
+  pane_->Click(*help);
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::vector<Logged> log = Messages();
+    return std::count(log.begin(), log.end(), Key(MessageKind::Help, 0)) == 2;
+  }));
+  pane_->Click({ok->x - 2, ok->y});
+  pane_->Click({ok->x + 2, ok->y - 2});
+  EXPECT_FALSE(pane_->WaitForScreen([&](const auto& rows) { return rows == before; },
+                                    std::chrono::milliseconds(200)));
+  pane_->Click({ok->x + 2, ok->y});
   ASSERT_TRUE(pane_->WaitForScreen([&](const auto& rows) { return rows == before; })) << Dump();
   EXPECT_TRUE(pane_->CursorShown());
 }

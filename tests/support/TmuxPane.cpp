@@ -183,9 +183,11 @@ TmuxPane::TmuxPane(const std::string& command, const std::vector<std::string>& e
   if (!server_->Started()) return;
   const bool listening = WaitUntil(
       [&] {
+        if (!server_->Running()) return true;
+        if (!std::filesystem::exists(socket_)) return false;
         int status = -1;
         Run({"tmux", "-S", socket_, "show-options", "-g"}, TmuxEnvironment(), &status);
-        return status == 0 || !server_->Running();
+        return status == 0;
       },
       kServerStartLimit);
   if (!listening || !server_->Running()) return;
@@ -301,6 +303,23 @@ bool TmuxPane::WaitForText(const std::string& text, std::chrono::milliseconds li
       limit);
 }
 
+std::optional<platform::Point> TmuxPane::Find(const std::string& text) {
+  const std::vector<std::string> rows = Screen();
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    const std::size_t at = rows[y].find(text);
+    if (at != std::string::npos) {
+      return platform::Point{DisplayColumns(rows[y].substr(0, at)), static_cast<std::int32_t>(y)};
+    }
+  }
+  return std::nullopt;
+}
+
+void TmuxPane::Click(platform::Point cell, bool right) {
+  const std::string report = "\x1b[<" + std::string(right ? "2" : "0") + ";" +
+                             std::to_string(cell.x + 1) + ";" + std::to_string(cell.y + 1);
+  SendText(report + "M" + report + "m");
+}
+
 ProgramInPane::ProgramInPane(const std::string& commandLine,
                              const std::vector<std::string>& environment) {
   char pattern[] = "/tmp/tavorix-pane-XXXXXX";
@@ -377,6 +396,41 @@ std::string ReadFile(const std::filesystem::path& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+bool FramesAreClosed(const std::vector<std::string>& screen) {
+  const auto characters = [](const std::string& row) {
+    std::vector<std::string> split;
+    for (std::size_t i = 0; i < row.size();) {
+      const auto lead = static_cast<unsigned char>(row[i]);
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      split.push_back(row.substr(i, length));
+      i += length;
+    }
+    return split;
+  };
+  for (const std::string& row : screen) {
+    const std::vector<std::string> c = characters(row);
+    for (std::size_t i = 0; i < c.size(); ++i) {
+      if (c[i] != "┌" && c[i] != "└" && c[i] != "├") continue;
+      const std::string closing = c[i] == "┌" ? "┐" : c[i] == "└" ? "┘" : "┤";
+      std::size_t j = i + 1;
+      bool titled = false;
+      for (;; ++j) {
+        if (j >= c.size()) return false;
+        if (c[j] == closing) break;
+        if (c[j] == "─") continue;
+        // A title: after a piece of line, up to the line again.
+        if (titled || c[j - 1] != "─" || c[i] != "┌") return false;
+        titled = true;
+        while (j < c.size() && c[j] != "─" && c[j] != closing) ++j;
+        if (j >= c.size() || c[j] != "─") return false;
+      }
+      if (j == i + 1) return false;
+      i = j;
+    }
+  }
+  return true;
 }
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

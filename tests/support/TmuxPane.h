@@ -57,6 +57,11 @@ class TmuxPane {
                      std::chrono::milliseconds limit = std::chrono::seconds(10));
   bool WaitForText(const std::string& text,
                    std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // The cell where `text` first shows on the screen; nothing when it does not.
+  std::optional<platform::Point> Find(const std::string& text);
+  // A click of the left or right button at a cell (counted from 0), as the terminal reports it
+  // with SGR mouse reporting on.
+  void Click(platform::Point cell, bool right = false);
   // Runs tmux with these arguments on this server; its standard output.
   std::string Tmux(const std::vector<std::string>& arguments);
 
@@ -97,6 +102,10 @@ class ProgramInPane {
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+
+// Whether every frame line of a box or menu on the screen is closed: each corner or tee is
+// followed by a run of line pieces up to the opposite corner or tee, broken at most by a title.
+bool FramesAreClosed(const std::vector<std::string>& screen);
 
 // Waits until `done` holds; false when it did not within the time.
 bool WaitUntil(const std::function<bool()>& done,
