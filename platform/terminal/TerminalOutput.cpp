@@ -247,7 +247,6 @@ void TerminalOutput::CaretChanged(const CaretState& caret) {
 }
 
 void TerminalOutput::SetClipboardText(std::string bytes) {
-  if (linuxConsole_) return;
   // The clipboard of the terminal's system holds text with line feeds, ended where a zero is.
   if (const auto end = bytes.find('\0'); end != std::string::npos) bytes.resize(end);
   std::string text;

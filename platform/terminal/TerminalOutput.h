@@ -88,6 +88,8 @@ class TerminalOutput final : public WindowBackend,
   void CaretChanged(const CaretState& caret) override;
 
   // --- ClipboardBackend: the terminal's clipboard (OSC 52) takes text only ---------------------
+  // The Linux console has no clipboard that a program can reach: a copy is told so.
+  bool OpenClipboard(WindowHandle /*owner*/) override { return !linuxConsole_; }
   void SetClipboardText(std::string bytes) override;
   void SetClipboardPicture(SurfaceHandle picture) override { surfaces_.erase(picture); }
   bool ClipboardTakesPictures() const override { return false; }

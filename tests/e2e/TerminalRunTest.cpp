@@ -44,16 +44,18 @@ class TerminalRunTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
-    run_ = std::make_unique<ProgramInPane>(
-        CommandLine(),
-        std::vector<std::string>{"TAVORIX4_BACKEND=", "COLORTERM=truecolor",
-                                 "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=%DIR%"});
+    std::vector<std::string> environment{"TAVORIX4_BACKEND=", "COLORTERM=truecolor",
+                                         "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=%DIR%"};
+    const std::vector<std::string> more = Environment();
+    environment.insert(environment.end(), more.begin(), more.end());
+    run_ = std::make_unique<ProgramInPane>(CommandLine(), environment);
     pane_ = &run_->Pane();
     ASSERT_TRUE(run_->Started()) << "tmux did not start";
     ASSERT_TRUE(pane_->WaitForText("男性の名前を入力してください ：")) << run_->Dump();
   }
 
   virtual std::string CommandLine() const { return TAVORIX4_EXECUTABLE; }
+  virtual std::vector<std::string> Environment() const { return {}; }
 
   void TypeLine(const std::string& text) {
     pane_->SendText(text);
@@ -243,6 +245,31 @@ TEST_F(TerminalRunTest, ClosingTheTerminalEndsWithoutAReport) {
   const int pid = run_->ProgramProcess("Tavorix4");
   ASSERT_TRUE(run_->Signal(pid, SIGHUP)) << pid;
   ExpectEndedAsItBegan(0);
+}
+
+// The same program on the Linux console, which has no clipboard a program can reach.
+class LinuxConsoleRunTest : public TerminalRunTest {
+ protected:
+  std::vector<std::string> Environment() const override { return {"TERM=linux"}; }
+};
+
+TEST_F(LinuxConsoleRunTest, TheTextCopySaysTheClipboardCannotBeOpened) {
+  pane_->SendText("たろう");
+  pane_->SendKeys({"F10"});
+  ASSERT_TRUE(pane_->WaitForText("閉じる(C)")) << run_->Dump();
+  pane_->SendText("yt");
+  ASSERT_TRUE(pane_->WaitForText("クリップボードをオープンできません")) << run_->Dump();
+  EXPECT_TRUE(pane_->WaitForText("Tavorix4.EXE")) << run_->Dump();
+  pane_->SendKeys({"Enter"});
+  ASSERT_TRUE(pane_->WaitForScreen([](const auto& rows) {
+    return std::none_of(rows.begin(), rows.end(), [](const std::string& row) {
+      return row.find("クリップボード") != row.npos;
+    });
+  })) << run_->Dump();
+  TypeLine("");
+  TypeLine("");
+  ASSERT_EQ(run_->WaitForExit(), 0) << run_->Dump();
+  EXPECT_TRUE(run_->ModesRestored());
 }
 
 }  // namespace
