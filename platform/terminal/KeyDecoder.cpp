@@ -304,12 +304,9 @@ void KeyDecoder::PasteByte(char byte, std::vector<InputEvent>& out) {
   }
   FlushText(out);
   text_.Interrupt(out);
-  // Pasted line ends type Enter, one per line whether they are CR, LF or CR LF.
-  if (byte == '\n') {
-    if (!afterReturn) out.push_back(InputEvent::Character('\r'));
-    return;
-  }
-  out.push_back(InputEvent::Character(ControlCharacter(byte)));
+  // Pasted line ends type Enter, one per line whether they are CR, LF or CR LF. Every other
+  // control byte is left out: pasted text is text, never the break or an editing key.
+  if (byte == '\r' || (byte == '\n' && !afterReturn)) out.push_back(InputEvent::Character('\r'));
 }
 
 }  // namespace tavorix::platform::terminal

@@ -1,6 +1,7 @@
 // The terminal's input bytes become input events: typed text, the escape sequences of the editing
 // and function keys (in the xterm, tmux and Linux console forms, with modifiers), the mouse wheel
-// and buttons in SGR form, bracketed paste, and Escape alone once no sequence follows it in time.
+// and buttons in SGR form, bracketed paste (its printable text and line ends), and Escape alone
+// once no sequence follows it in time.
 #pragma once
 
 #include <chrono>
