@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -260,7 +261,8 @@ std::vector<int> TerminalSession::TakeSignals() {
 Size TerminalSession::QuerySize() const {
   winsize size{};
   if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {80, 24};
-  return {size.ws_col, size.ws_row};
+  return {std::min<std::int32_t>(size.ws_col, kLargestScreen.width),
+          std::min<std::int32_t>(size.ws_row, kLargestScreen.height)};
 }
 
 }  // namespace tavorix::platform::terminal

@@ -35,7 +35,12 @@ class TerminalSession {
   std::string Read(bool& ended);
   // The signals that arrived since the last call, oldest first.
   std::vector<int> TakeSignals();
+  // The terminal's size in cells, at most kLargestScreen in each direction.
   Size QuerySize() const;
+  // Far beyond any screen's rows and columns, short of a picture that exhausts memory (each
+  // canvas of the terminal is a cell for each of them): a terminal said to be larger is used up
+  // to this size.
+  static constexpr Size kLargestScreen{1024, 512};
 
  private:
   explicit TerminalSession(int fd) : fd_(fd) {}

@@ -235,6 +235,27 @@ TEST_F(TerminalTmuxTest, AmbiguousWidthCharactersStayAligned) {
   EXPECT_EQ(cells.at(kEditRow).at(kPromptColumns + 2).fill, "index(0)");
 }
 
+// A terminal that says it is 65535 × 65535 cells, at the start and during the run: the program
+// uses it up to its largest screen and goes on.
+TEST_F(TerminalTmuxTest, AnyTerminalSizeIsTakenUpToTheLargestScreen) {
+  ASSERT_NO_FATAL_FAILURE(
+      Start({}, "", "Tavorix4 terminal driver", "stty rows 65535 cols 65535; %DRIVER%"));
+  pane_->SendText("a");
+  ASSERT_TRUE(pane_->WaitForText("名前: a")) << Dump();
+  const std::string tty = pane_->Tmux({"display-message", "-p", "-t", "test", "#{pane_tty}"});
+  ASSERT_FALSE(tty.empty());
+  // Another size, and then the huge one again arriving while it runs.
+  const std::string stty = "stty -F " + tty.substr(0, tty.size() - 1);
+  ASSERT_EQ(std::system((stty + " rows 20 cols 60").c_str()), 0);
+  pane_->SendText("b");
+  ASSERT_TRUE(pane_->WaitForText("名前: ab")) << Dump();
+  ASSERT_EQ(std::system((stty + " rows 65535 cols 65535").c_str()), 0);
+  pane_->SendText("c");
+  ASSERT_TRUE(pane_->WaitForText("名前: abc")) << Dump();
+  pane_->SendKeys({"C-c"});
+  EXPECT_EQ(WaitForExit(), 0);
+}
+
 TEST_F(TerminalTmuxTest, ShowsPartOfTheGridInASmallerTerminalAndScrollsWithTheWheel) {
   ASSERT_NO_FATAL_FAILURE(Start());
   auto flag = [&](const char* name) {
