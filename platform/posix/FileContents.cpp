@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/FileContents.h"
+#include "platform/posix/FileDescriptor.h"
 
 namespace tavorix::platform {
 namespace {
@@ -20,20 +21,6 @@ FileContents Problem(FileProblem problem, int error = 0) {
   contents.error = error;
   return contents;
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 

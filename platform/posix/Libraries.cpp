@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Libraries.h"
+#include "platform/posix/FileDescriptor.h"
 
 namespace tavorix::platform {
 namespace {
@@ -39,20 +40,6 @@ constexpr std::uint64_t kMostHeaderBytes = 16u << 20;
 void Say(std::string* reason, std::string_view text) {
   if (reason != nullptr) reason->assign(text);
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Reads exactly `size` bytes at `offset`.
 bool ReadAt(int fd, void* into, std::size_t size, std::uint64_t offset) {

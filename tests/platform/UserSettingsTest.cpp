@@ -56,6 +56,9 @@ TEST_F(UserSettingsTest, OddKeysNamesAndValuesComeBackByteForByte) {
       {"Key\\EmptyName", "", "the default value"},
       {"Key\\Bytes\x01\x7F\xFF", "all", EveryByte()},
       {"[", "#comment?", ";not a comment"},
+      {"Key\\Quotes", "'name'", "\"quoted\""},
+      {"Key\\Quotes", "single", "'single'"},
+      {"Key\\Blanks", "\tblanks\t", "   "},
   };
   for (const Case& c : cases) ASSERT_TRUE(WriteUserSetting(c.key, c.name, c.value)) << c.key;
   for (const Case& c : cases) EXPECT_EQ(ReadUserSetting(c.key, c.name), c.value) << c.key;
@@ -127,6 +130,93 @@ TEST_F(UserSettingsTest, AStoreThatCannotBeReadIsNotOverwritten) {
   EXPECT_FALSE(WriteUserSetting(kKey, "Qvesta", "/a/"));
   EXPECT_EQ(ReadUserSetting(kKey, "Qvesta"), std::nullopt);
   EXPECT_TRUE(std::filesystem::is_directory(home_.StoreFile()));
+}
+
+// Files written by hand the way configuration files are: each one gives the value, or none.
+TEST_F(UserSettingsTest, HandEditedFilesAreReadAsPeopleWriteThem) {
+  const std::string key = "[Software\\Valdorn\\Q-VESTA\\V4.1\\Env]";
+  struct Case {
+    std::string contents;
+    std::optional<std::string> value;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF" + key + "\nQvesta=/a/\n", "/a/"},
+      {"  " + key + "  \r\n  Qvesta  =  /a/  \r\n", "/a/"},
+      {"[ Software\\Valdorn\\Q-VESTA\\V4.1\\Env ]\nQvesta\t=\t/a/\t\n", "/a/"},
+      {key + "\nQvesta = \"/with blanks /\"\n", "/with blanks /"},
+      {key + "\nQvesta='/a/'\r\n", "/a/"},
+      {key + "\nQvesta = \"/unbalanced/\n", "\"/unbalanced/"},
+      {"  # comment\n\t; comment\n" + key + "\n # Qvesta=/commented/\nQvesta=/a/", "/a/"},
+      // Lines that mean nothing are skipped, the rest of the file is still read.
+      {key + "\nthis line means nothing\n=\n\x01\x02\nQvesta=/a/\n", "/a/"},
+      // A broken key line ends the key before it: its values are not that key's.
+      {key + "\n[Software\\Other\nQvesta=/other/\n", std::nullopt},
+      {"Qvesta=/before any key/\n" + key + "\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    WriteFile(home_.StoreFile(), c.contents);
+    EXPECT_EQ(ReadUserSetting(kKey, "Qvesta"), c.value) << c.contents;
+  }
+}
+
+TEST_F(UserSettingsTest, WritingKeepsTheByteOrderMarkOfAFileWrittenByHand) {
+  WriteFile(home_.StoreFile(), "\xEF\xBB\xBF[A]\r\nName = old\r\n");
+  ASSERT_TRUE(WriteUserSetting("A", "Name", "new"));
+  EXPECT_EQ(ReadFile(home_.StoreFile()), "\xEF\xBB\xBF[A]\r\nName=new\n");
+  EXPECT_EQ(ReadUserSetting("A", "Name"), "new");
+}
+
+// The system-wide files of XDG_CONFIG_DIRS give a value to every user; the user's own wins, and
+// writing never touches them.
+TEST_F(UserSettingsTest, ASystemWideValueServesEveryUserAndTheUsersOwnWins) {
+  const std::filesystem::path first = home_.Path() / "first";
+  WriteFile(home_.SystemStoreFile(), "[A]\nName=/system/\nOnly=system\n");
+  EXPECT_EQ(ReadUserSetting("A", "Name"), "/system/");
+
+  WriteFile(first / "tavorix4" / "settings", "[A]\nName=/first/\n");
+  const std::string dirs =
+      "relative/dir::/no/such/dir:" + first.string() + ":" + home_.SystemDirectory().string();
+  setenv("XDG_CONFIG_DIRS", dirs.c_str(), 1);
+  EXPECT_EQ(ReadUserSetting("A", "Name"), "/first/");
+  EXPECT_EQ(ReadUserSetting("A", "Only"), "system");
+
+  ASSERT_TRUE(WriteUserSetting("A", "Name", "/user/"));
+  EXPECT_EQ(ReadUserSetting("A", "Name"), "/user/");
+  EXPECT_EQ(ReadFile(home_.SystemStoreFile()), "[A]\nName=/system/\nOnly=system\n");
+
+  const std::vector<SettingPlace> places = InspectUserSetting("A", "Name");
+  ASSERT_EQ(places.size(), 4u);
+  EXPECT_EQ(places[0].name, home_.StoreFile().string());
+  EXPECT_TRUE(places[0].perUser);
+  EXPECT_EQ(places[0].value, "/user/");
+  EXPECT_EQ(places[1].name, "/no/such/dir/tavorix4/settings");
+  EXPECT_EQ(places[1].value, std::nullopt);
+  EXPECT_EQ(places[1].problem, "");
+  EXPECT_EQ(places[2].value, "/first/");
+  EXPECT_FALSE(places[2].perUser);
+  EXPECT_EQ(places[3].name, home_.SystemStoreFile().string());
+  EXPECT_EQ(places[3].value, "/system/");
+
+  // Unset or empty, the system-wide directory is /etc/xdg.
+  for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
+    if (unset == nullptr) {
+      unsetenv("XDG_CONFIG_DIRS");
+    } else {
+      setenv("XDG_CONFIG_DIRS", unset, 1);
+    }
+    const std::vector<SettingPlace> standard = InspectUserSetting("A", "Name");
+    ASSERT_EQ(standard.size(), 2u);
+    EXPECT_EQ(standard[1].name, "/etc/xdg/tavorix4/settings");
+  }
+}
+
+TEST_F(UserSettingsTest, APlaceThatCannotBeReadSaysWhy) {
+  std::filesystem::create_directories(home_.StoreFile());
+  WriteFile(home_.SystemStoreFile(), "[A]\nName=/system/\n");
+  const std::vector<SettingPlace> places = InspectUserSetting("A", "Name");
+  ASSERT_EQ(places.size(), 2u);
+  EXPECT_EQ(places[0].problem, "not a regular file");
+  EXPECT_EQ(ReadUserSetting("A", "Name"), "/system/");
 }
 
 // What a store that is no settings file does: never waits, never reads without end, and is neither

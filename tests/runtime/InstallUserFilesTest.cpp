@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,16 +71,133 @@ TEST_F(InstallUserFilesTest, AValueTheUserSetIsKept) {
   EXPECT_EQ(Registered(), "/my/own/");
 }
 
-TEST_F(InstallUserFilesTest, ToolTakesOnlyADirectoryThatHoldsBothFiles) {
-  const Outcome missing = RunCommand("'" TAVORIX4_REGISTER "' '" + home_.Path().string() + "'");
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.output.find("Q7R2ERR4.DLL is missing"), std::string::npos) << missing.output;
-  EXPECT_EQ(Registered(), std::nullopt);
+// A directory of its own with a copy of the built library and help file.
+std::filesystem::path CopyOfTheComponents(const std::filesystem::path& directory) {
+  std::filesystem::create_directories(directory);
+  for (const char* file : {"Q7R2ERR4.DLL", "Q7R2REF.HLP"}) {
+    std::filesystem::copy_file(kBuildDir + "/" + file, directory / file);
+  }
+  return directory;
+}
 
-  const Outcome relative =
-      RunCommand("cd '" + kBuildDir + "/errtext' && '" TAVORIX4_REGISTER "' ../tests/..");
+Outcome Register(const std::string& arguments) {
+  return RunCommand("'" TAVORIX4_REGISTER "' " + arguments);
+}
+
+// Each use of the tool says what it did, and its status tells a script the same.
+TEST_F(InstallUserFilesTest, TheToolSaysWhatItDidAndItsStatusMeansIt) {
+  const std::string other = CopyOfTheComponents(home_.Path() / "other").string() + "/";
+  struct Step {
+    std::string arguments;
+    int status;
+    std::string says;                       // a part of what it prints
+    std::optional<std::string> registered;  // the user's value afterwards
+  };
+  const std::string build = kBuildDir + "/";
+  const Step steps[] = {
+      {"'" + home_.Path().string() + "'", 1, home_.Path().string() + "/Q7R2ERR4.DLL: missing",
+       std::nullopt},
+      {"'" + other + "' --quiet", 0, "now takes its error explanations and help from " + other,
+       other},
+      {"'" + other + "'", 0,
+       "already set: Tavorix4 takes its error explanations and help from " + other, other},
+      {"--quiet '" + other + "'", 0, "", other},
+      {"'" + build + "'", 3,
+       "already set to " + other + " in " + home_.StoreFile().string() +
+           "; left as it is.\nTo take them from " + build +
+           " instead: tavorix4-register --force '" + build + "'",
+       other},
+      {"--quiet '" + build + "'", 3, "", other},
+      {"--force '" + home_.Path().string() + "'", 1, "nothing was recorded", other},
+      {"--force '" + build + "'", 0, "replaced " + other + ": Tavorix4 now takes", build},
+  };
+  for (const Step& step : steps) {
+    const Outcome outcome = Register(step.arguments);
+    EXPECT_EQ(outcome.status, step.status) << step.arguments << "\n" << outcome.output;
+    if (step.says.empty()) {
+      EXPECT_EQ(outcome.output, "") << step.arguments;
+    } else {
+      EXPECT_NE(outcome.output.find(step.says), std::string::npos) << step.arguments << "\n"
+                                                                   << outcome.output;
+    }
+    EXPECT_EQ(Registered(), step.registered) << step.arguments;
+  }
+  // A relative directory is recorded as the absolute one it names.
+  const Outcome relative = RunCommand(
+      "cd '" + kBuildDir + "/errtext' && '" TAVORIX4_REGISTER "' --force ../tests/../../'" +
+      std::filesystem::path(kBuildDir).filename().string() + "'");
   EXPECT_EQ(relative.status, 0) << relative.output;
   EXPECT_EQ(Registered(), kBuildDir + "/");
+}
+
+TEST_F(InstallUserFilesTest, TheToolRefusesACommandLineItDoesNotUnderstand) {
+  for (const std::string arguments : {"", "a b", "--bogus a", "--check a", "--check --force"}) {
+    const Outcome outcome = Register(arguments);
+    EXPECT_EQ(outcome.status, 2) << arguments;
+    EXPECT_NE(outcome.output.find("tavorix4-register --help"), std::string::npos) << arguments;
+  }
+  const Outcome help = Register("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.output.starts_with("Usage: tavorix4-register")) << help.output;
+  EXPECT_NE(help.output.find("Exit status:"), std::string::npos);
+  const Outcome version = Register("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "tavorix4-register " TAVORIX4_VERSION "\n");
+  EXPECT_EQ(Registered(), std::nullopt);
+}
+
+// --check tells what the program would find, where it is looked for, and why anything is missing.
+TEST_F(InstallUserFilesTest, TheCheckTellsWhatTheProgramFinds) {
+  const Outcome unset = Register("--check");
+  EXPECT_EQ(unset.status, 1);
+  EXPECT_NE(unset.output.find(home_.StoreFile().string() + " (the user's own): not there"),
+            std::string::npos)
+      << unset.output;
+  EXPECT_NE(unset.output.find(home_.SystemStoreFile().string() + ": not there"), std::string::npos);
+  EXPECT_NE(unset.output.find("Value: not set"), std::string::npos);
+
+  // A system-wide value serves the user who has none.
+  std::filesystem::create_directories(home_.SystemStoreFile().parent_path());
+  std::ofstream(home_.SystemStoreFile())
+      << "[Software\\Valdorn\\Q-VESTA\\V4.1\\Env]\nQvesta = " << kBuildDir << "/\n";
+  const Outcome system = Register("--check");
+  EXPECT_EQ(system.status, 0) << system.output;
+  for (const std::string& says :
+       {home_.SystemStoreFile().string() + ": Qvesta=" + kBuildDir + "/  <- used",
+        "Error-text library: " + kBuildDir + "/Q7R2ERR4.DLL: loads and has $QvGetErrMsg; " +
+            "explains error 7: ",
+        "Help file: " + kBuildDir + "/Q7R2REF.HLP: reads"}) {
+    EXPECT_NE(system.output.find(says), std::string::npos) << says << "\n" << system.output;
+  }
+
+  // The user's own value wins; each thing missing there is said with its reason.
+  const std::filesystem::path broken = home_.Path() / "broken";
+  std::filesystem::create_directories(broken);
+  std::filesystem::copy_file(kBuildDir + "/Q7R2ERR4.DLL", broken / "Q7R2ERR4.DLL");
+  std::filesystem::resize_file(broken / "Q7R2ERR4.DLL", 1000);
+  std::filesystem::create_directory(broken / "Q7R2REF.HLP");
+  struct Case {
+    std::string value;
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {broken.string() + "/",
+       {broken.string() + "/Q7R2ERR4.DLL: truncated",
+        broken.string() + "/Q7R2REF.HLP: not a regular file"}},
+      {"relative/", {"Value: relative/ cannot be used: not an absolute directory"}},
+      {kBuildDir, {"cannot be used: does not end with /"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(platform::WriteUserSetting(kComponentKey, kComponentValue, c.value));
+    const Outcome outcome = Register("--check");
+    EXPECT_EQ(outcome.status, 1) << c.value;
+    EXPECT_NE(outcome.output.find("(the user's own): Qvesta=" + c.value + "  <- used"),
+              std::string::npos)
+        << outcome.output;
+    for (const std::string& says : c.says) {
+      EXPECT_NE(outcome.output.find(says), std::string::npos) << says << "\n" << outcome.output;
+    }
+  }
 }
 
 TEST_F(InstallUserFilesTest, InstallingIntoAPrefixRegistersItsComponentDirectory) {

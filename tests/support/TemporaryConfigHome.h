@@ -1,5 +1,6 @@
 // A fresh, empty configuration directory for one test: XDG_CONFIG_HOME names it while the
-// object lives, and it is removed with everything in it afterwards.
+// object lives, and XDG_CONFIG_DIRS a system-wide one of its own inside it, so no settings of the
+// machine's are read. Both are removed with everything in them afterwards.
 #pragma once
 
 #include <cstdlib>
@@ -17,15 +18,12 @@ class TemporaryConfigHome {
     std::string pattern = (std::filesystem::temp_directory_path() / "tavorix4-config-XXXXXX");
     if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary directory";
     path_ = pattern;
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_ = old;
-    setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
+    Set("XDG_CONFIG_HOME", path_.string(), oldHome_);
+    Set("XDG_CONFIG_DIRS", SystemDirectory().string(), oldDirs_);
   }
   ~TemporaryConfigHome() {
-    if (old_) {
-      setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
+    Restore("XDG_CONFIG_HOME", oldHome_);
+    Restore("XDG_CONFIG_DIRS", oldDirs_);
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
@@ -34,10 +32,27 @@ class TemporaryConfigHome {
 
   const std::filesystem::path& Path() const { return path_; }
   std::filesystem::path StoreFile() const { return path_ / "tavorix4" / "settings"; }
+  // The system-wide directory (not made until a test writes there) and its store.
+  std::filesystem::path SystemDirectory() const { return path_ / "system"; }
+  std::filesystem::path SystemStoreFile() const {
+    return SystemDirectory() / "tavorix4" / "settings";
+  }
 
  private:
+  static void Set(const char* name, const std::string& value, std::optional<std::string>& old) {
+    if (const char* was = std::getenv(name)) old = was;
+    setenv(name, value.c_str(), 1);
+  }
+  static void Restore(const char* name, const std::optional<std::string>& old) {
+    if (old) {
+      setenv(name, old->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+
   std::filesystem::path path_;
-  std::optional<std::string> old_;
+  std::optional<std::string> oldHome_, oldDirs_;
 };
 
 }  // namespace tavorix::testing

@@ -1,0 +1,22 @@
+// An open file descriptor that is closed when it goes out of scope.
+#pragma once
+
+#include <unistd.h>
+
+namespace tavorix::platform {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace tavorix::platform
