@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
+#include "app/AboutOptions.h"
 #include "app/RunFortune.h"
 #include "platform/LocaleText.h"
 #include "platform/Platform.h"
@@ -44,6 +46,8 @@ bool WriteScreenText(const tavorix::platform::PipeBackend& pipe) {
 
 int main(int argc, char** argv) {
   using namespace tavorix;
+  // --help and --version answer before anything of the window system is touched.
+  if (const std::optional<int> answered = AnswerAboutOption(argc, argv)) return *answered;
   platform::SetLocaleFromEnvironment();
   const platform::BackendKind kind = platform::ChooseBackend(platform::ProcessCircumstances());
   platform::InstallPlatform(std::make_unique<platform::Platform>(platform::CreateBackend(kind)));
