@@ -1,9 +1,11 @@
 #include "platform/terminal/TerminalSession.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,8 +13,10 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 namespace tavorix::platform::terminal {
 namespace {
@@ -20,9 +24,13 @@ namespace {
 // Signals that become events of the program: the terminal's size, the user closing it, and an
 // interrupt sent from outside (which is the break, as Ctrl+C is inside).
 constexpr std::array<int, 4> kForwardedSignals = {SIGWINCH, SIGHUP, SIGTERM, SIGINT};
-// Signals that end the process: the terminal is restored before they take their course.
-constexpr std::array<int, 10> kFatalSignals = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT,
-                                               SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
+// The signals whose default action leaves the process running: ignored or stopping it. Every other
+// signal ends the process, and the terminal is restored before it does.
+constexpr std::array<int, 8> kSignalsThatDoNotEnd = {SIGCHLD, SIGCONT, SIGURG,  SIGWINCH,
+                                                     SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU};
+// Signals that the processor raises for the instruction that runs: returning from the handler
+// runs it again, so that it reaches the previous handler with its own details.
+constexpr std::array<int, 4> kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 constexpr int kSignalSlots = 65;
 constexpr std::size_t kSequenceCapacity = 512;
 
@@ -39,10 +47,34 @@ struct RestoreRecord {
   std::size_t setupLength = 0;
   int pipeRead = -1;
   int pipeWrite = -1;
+  // Standard error while it would write into the program's screen: kept in a memory file and
+  // written out once the terminal is the user's again.
+  int heldErrors = -1;
+  int realErrors = -1;
   struct sigaction previous[kSignalSlots] = {};
+  bool installed[kSignalSlots] = {};
+  std::terminate_handler previousTerminate = nullptr;
   bool atExitRegistered = false;
 };
 RestoreRecord theRestore;
+
+template <std::size_t N>
+bool Among(const std::array<int, N>& signals, int signal) {
+  return std::find(signals.begin(), signals.end(), signal) != signals.end();
+}
+
+// Every signal that ends the process by default and can be caught: from 1 to the last real-time
+// signal, without the ones the C library keeps for itself between the classic and the real-time
+// ones.
+std::vector<int> EndingSignals() {
+  std::vector<int> signals;
+  for (int signal = 1; signal <= SIGRTMAX && signal < kSignalSlots; ++signal) {
+    if (signal > SIGSYS && signal < SIGRTMIN) continue;
+    if (signal == SIGKILL || Among(kSignalsThatDoNotEnd, signal)) continue;
+    signals.push_back(signal);
+  }
+  return signals;
+}
 
 // Async-signal-safe.
 void WriteFully(int fd, const char* bytes, std::size_t length) {
@@ -55,12 +87,67 @@ void WriteFully(int fd, const char* bytes, std::size_t length) {
   }
 }
 
-// Async-signal-safe: hands the terminal back once.
+// Async-signal-safe: standard error is the terminal's again, and what was held back is written.
+void ReleaseErrors() {
+  if (theRestore.heldErrors < 0) return;
+  const int held = theRestore.heldErrors;
+  theRestore.heldErrors = -1;
+  dup2(theRestore.realErrors, STDERR_FILENO);
+  close(theRestore.realErrors);
+  theRestore.realErrors = -1;
+  char buffer[1024];
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(held, buffer, sizeof buffer, at);
+    if (got <= 0) break;
+    WriteFully(STDERR_FILENO, buffer, static_cast<std::size_t>(got));
+    at += got;
+  }
+  close(held);
+}
+
+// Async-signal-safe: hands the terminal back once, then shows what went to standard error.
 void RestoreTerminalNow() {
   if (!theRestore.active) return;
   theRestore.active = 0;
   WriteFully(theRestore.fd, theRestore.restore, theRestore.restoreLength);
   tcsetattr(theRestore.fd, TCSANOW, &theRestore.saved);
+  ReleaseErrors();
+}
+
+// Standard error is held back while it is the terminal the program draws on: a report written
+// there (an assertion, a sanitizer, the reason of an uncaught exception) would be drawn into the
+// program's screen and wiped with it.
+void HoldErrors() {
+  // The terminal of the program is the controlling terminal of its session.
+  if (!isatty(STDERR_FILENO) || tcgetsid(STDERR_FILENO) != getsid(0)) return;
+  const int held = memfd_create("tavorix4-errors", MFD_CLOEXEC);
+  const int real = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (held < 0 || real < 0 || dup2(held, STDERR_FILENO) < 0) {
+    if (held >= 0) close(held);
+    if (real >= 0) close(real);
+    return;
+  }
+  theRestore.heldErrors = held;
+  theRestore.realErrors = real;
+}
+
+// An exception that nothing caught: the terminal is the user's again before its reason is given,
+// in one line, on the normal screen.
+[[noreturn]] void TerminateOnTheNormalScreen() {
+  RestoreTerminalNow();
+  std::string reason = "unknown exception";
+  if (const std::exception_ptr thrown = std::current_exception()) {
+    try {
+      std::rethrow_exception(thrown);
+    } catch (const std::exception& exception) {
+      reason = exception.what();
+    } catch (...) {
+    }
+  }
+  std::fprintf(stderr, "%s: uncaught exception: %s\n", program_invocation_short_name,
+               reason.c_str());
+  std::fflush(stderr);
+  std::abort();
 }
 
 void ForwardSignal(int signal) {
@@ -74,8 +161,9 @@ void FatalSignal(int signal, siginfo_t* info, void* /*context*/) {
   RestoreTerminalNow();
   sigaction(signal, &theRestore.previous[signal], nullptr);
   // A fault of the program itself strikes again on return and reaches the previous handler with
-  // its own details; a signal sent from outside is sent again. It is blocked until we return.
-  if (info == nullptr || info->si_code <= 0) raise(signal);
+  // its own details; any other signal is raised again. It is blocked until we return.
+  const bool fault = Among(kFaultSignals, signal) && info != nullptr && info->si_code > 0;
+  if (!fault) raise(signal);
 }
 
 void SuspendSignal(int /*signal*/) {
@@ -107,8 +195,16 @@ void RestoreAtExit() {
 
 // A signal the process was started to ignore stays ignored.
 void Install(int signal, const struct sigaction& action) {
-  sigaction(signal, nullptr, &theRestore.previous[signal]);
-  if (theRestore.previous[signal].sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+  if (sigaction(signal, nullptr, &theRestore.previous[signal]) != 0) return;
+  if (theRestore.previous[signal].sa_handler == SIG_IGN) return;
+  theRestore.installed[signal] = sigaction(signal, &action, nullptr) == 0;
+}
+
+void UninstallAll() {
+  for (int signal = 1; signal < kSignalSlots; ++signal) {
+    if (theRestore.installed[signal]) sigaction(signal, &theRestore.previous[signal], nullptr);
+    theRestore.installed[signal] = false;
+  }
 }
 
 void Install(int signal, void (*handler)(int)) {
@@ -182,10 +278,15 @@ bool TerminalSession::Enter(std::string_view setup, std::string_view restore) {
   theRestore.pipeRead = pipe[0];
   theRestore.pipeWrite = pipe[1];
 
-  for (const int signal : kForwardedSignals) Install(signal, ForwardSignal);
-  for (const int signal : kFatalSignals) InstallFatal(signal);
-  Install(SIGTSTP, SuspendSignal);
+  // Writing to a terminal that has gone fails instead of ending the program.
   Install(SIGPIPE, SIG_IGN);
+  for (const int signal : kForwardedSignals) Install(signal, ForwardSignal);
+  for (const int signal : EndingSignals()) {
+    if (!theRestore.installed[signal]) InstallFatal(signal);
+  }
+  Install(SIGTSTP, SuspendSignal);
+  HoldErrors();
+  theRestore.previousTerminate = std::set_terminate(TerminateOnTheNormalScreen);
   if (!theRestore.atExitRegistered) {
     std::atexit(RestoreAtExit);
     theRestore.atExitRegistered = true;
@@ -198,19 +299,18 @@ bool TerminalSession::Enter(std::string_view setup, std::string_view restore) {
   return true;
 }
 
-void TerminalSession::Leave() {
+void TerminalSession::Leave(std::string_view afterwards) {
   if (!entered_) return;
   entered_ = false;
   if (theRestore.active) {
     theRestore.active = 0;
     if (!gone_) Write({theRestore.restore, theRestore.restoreLength});
     tcsetattr(fd_, TCSADRAIN, &theRestore.saved);
+    if (!gone_) Write(afterwards);
   }
-  for (const int signal : kForwardedSignals)
-    sigaction(signal, &theRestore.previous[signal], nullptr);
-  for (const int signal : kFatalSignals) sigaction(signal, &theRestore.previous[signal], nullptr);
-  sigaction(SIGTSTP, &theRestore.previous[SIGTSTP], nullptr);
-  sigaction(SIGPIPE, &theRestore.previous[SIGPIPE], nullptr);
+  ReleaseErrors();
+  std::set_terminate(theRestore.previousTerminate);
+  UninstallAll();
   close(theRestore.pipeRead);
   close(theRestore.pipeWrite);
   theRestore.pipeRead = theRestore.pipeWrite = -1;

@@ -22,9 +22,10 @@ class TerminalSession {
   // Takes the terminal: raw mode, `setup` written, and from now until Leave the terminal is
   // handed back with `restore` whatever ends the process. Returns false when it cannot.
   bool Enter(std::string_view setup, std::string_view restore);
-  // Gives the terminal back: `restore` written, the saved modes set again, the signals as they
-  // were. Also done at exit and by the destructor.
-  void Leave();
+  // Gives the terminal back: `restore` written, the saved modes set again, then `afterwards` on
+  // the user's screen and what the program wrote to standard error meanwhile; the signals as they
+  // were. Also done at exit, by the destructor and by every signal that ends the process.
+  void Leave(std::string_view afterwards = {});
 
   int InputDescriptor() const { return fd_; }
   int SignalDescriptor() const;

@@ -4,15 +4,18 @@
 // its kind and wParam, or for a mouse button its kind and position (lParam).
 //
 // Keys beyond editing: Enter shows the line in a message box and starts a new one, or ends the
-// program when the line is empty; Ctrl+C ends at once; F9 shows a long help topic; F11 and F12
-// crash (a fault, an abort).
-// With the argument --alert-first a message box without a window comes before the window.
+// program when the line is empty; Ctrl+C ends at once; F9 shows a long help topic; F8, F11 and
+// F12 crash (an uncaught exception, a fault, an abort).
+// With the argument --alert-first a message box without a window comes before the window; with
+// --raise N the driver sends itself signal N once its window is shown.
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -241,7 +244,10 @@ void OnKeyDown(std::uint16_t key) {
       *reinterpret_cast<volatile int*>(address) = 1;
       return;
     }
-    case kKeyF12: std::abort();
+    case kKeyF12:  // an abort with its reason, as a failed assertion gives it
+      std::fputs("terminal_driver: F12 asks for an abort\n", stderr);
+      std::abort();
+    case kKeyF1 + 7: throw std::runtime_error("F8 asks for an uncaught exception");
     case kKeyF1 + 8: ShowLongHelp(); return;  // F9
     default: return;
   }
@@ -334,6 +340,10 @@ int main(int argc, char** argv) {
       state.window, P().Windows().AdjustWindowRect({0, 0, kGrid.width, kGrid.height}, style), true);
   P().Windows().Show(state.window, ShowState::Normal);
   P().Painting().Update(state.window);
+  if (argc > 2 && std::string_view(argv[1]) == "--raise") {
+    P().GetBackend().Events().PollEvents();  // the window is on the screen
+    raise(std::atoi(argv[2]));
+  }
   Message message;
   while (P().Messages().Get(message)) P().Messages().Dispatch(message);
   RemovePlatform();

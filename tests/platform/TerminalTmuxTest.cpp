@@ -2,9 +2,13 @@
 // at, resized, closed and crashed, and the pane's screen, colours, cursor and modes are read back.
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -430,11 +434,82 @@ TEST_F(TerminalTmuxTest, SuspendedItGivesTheTerminalBackAndTakesItAgainWhenConti
   EXPECT_EQ(flag("alternate_on"), "0\n");
 }
 
+// The signals that end a process by their default action, found by trying each on a child of
+// the test: all that can be caught, short of those the C library keeps for itself.
+std::vector<int> SignalsThatEndAProcess() {
+  std::vector<int> ending;
+  for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+    if (signal == SIGKILL || signal == SIGSTOP || (signal > SIGSYS && signal < SIGRTMIN)) continue;
+    const pid_t child = fork();
+    if (child < 0) break;
+    if (child == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      std::signal(signal, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      raise(signal);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) {
+      kill(child, SIGKILL);  // our own child, stopped
+      waitpid(child, &status, 0);
+      continue;
+    }
+    if (WIFSIGNALED(status) && WTERMSIG(status) == signal) ending.push_back(signal);
+  }
+  return ending;
+}
+
+// Every signal that ends the process hands the terminal back first: its modes, the normal
+// screen, mouse reporting off and the cursor shown, each compared with before. SIGHUP, SIGTERM
+// and SIGINT are the close and the break (the roads below); SIGPIPE is ignored while the program
+// runs, since its terminal is no pipe. One pane runs the driver once for each, sending itself the
+// signal once its window shows.
+TEST_F(TerminalTmuxTest, EverySignalThatEndsTheProgramRestoresTheTerminal) {
+  std::string list;
+  int count = 0;
+  for (const int signal : SignalsThatEndAProcess()) {
+    if (signal == SIGHUP || signal == SIGTERM || signal == SIGINT || signal == SIGPIPE) continue;
+    list += " " + std::to_string(signal);
+    ++count;
+  }
+  ASSERT_GT(count, 40) << list;  // the classic ones and the real-time ones
+  const std::string flags =
+      "tmux display-message -p "
+      "'#{alternate_on}#{mouse_standard_flag}#{mouse_button_flag}#{mouse_any_flag}"
+      "#{mouse_sgr_flag}#{cursor_flag}'";
+  ASSERT_NO_FATAL_FAILURE(Start({}, "", "started",
+                                "ulimit -c 0; " + flags + " > %DIR%/flags; for s in" + list +
+                                    "; do %DRIVER% --raise $s; echo $s $? $(stty -g) $(" + flags +
+                                    ") >> %DIR%/table; done"));
+  ASSERT_TRUE(WaitForExit()) << Dump();
+  const std::string before = ReadFile(run_->Directory() / "before");
+  const std::string shownBefore = ReadFile(run_->Directory() / "flags");
+  ASSERT_EQ(shownBefore, "000001\n");
+  std::istringstream table(ReadFile(run_->Directory() / "table"));
+  int rows = 0;
+  for (std::string row; std::getline(table, row); ++rows) {
+    std::istringstream fields(row);
+    int signal = 0, status = 0;
+    std::string modes, shown;
+    fields >> signal >> status >> modes >> shown;
+    EXPECT_NE(status, 0) << "signal " << signal << " did not end the driver";
+    EXPECT_EQ(modes + "\n", before) << "signal " << signal;
+    EXPECT_EQ(shown + "\n", shownBefore) << "signal " << signal;
+  }
+  EXPECT_EQ(rows, count);
+}
+
 struct RoadCase {
   const char* name;
   std::string arguments;
   std::function<void(TerminalTmuxTest&, TmuxPane&)> act;
-  int status;  // -1: any failure status
+  int status;               // -1: any failure status
+  const char* reason = "";  // what the end says on the user's screen afterwards
 };
 
 void PrintTo(const RoadCase& c, std::ostream* out) {
@@ -456,6 +531,10 @@ TEST_P(TerminalRoadTest, EndsWithTheTerminalAsItWas) {
     EXPECT_NE(*status, 0);
   }
   ExpectTerminalRestored(road.status < 0);
+  if (*road.reason != '\0') {
+    EXPECT_TRUE(pane_->WaitForText(road.reason)) << Dump();
+    EXPECT_TRUE(pane_->Find(road.reason)->y < pane_->Find("finished")->y) << Dump();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -487,8 +566,11 @@ INSTANTIATE_TEST_SUITE_P(
                    test.SignalDriver(SIGHUP);
                  },
                  0},
-        RoadCase{"Abort", "", [](TerminalTmuxTest&, TmuxPane& pane) { pane.SendKeys({"F12"}); },
-                 -1},
+        RoadCase{"Abort", "", [](TerminalTmuxTest&, TmuxPane& pane) { pane.SendKeys({"F12"}); }, -1,
+                 "terminal_driver: F12 asks for an abort"},
+        RoadCase{"UncaughtException", "",
+                 [](TerminalTmuxTest&, TmuxPane& pane) { pane.SendKeys({"F8"}); }, -1,
+                 "terminal_driver: uncaught exception: F8 asks for an uncaught exception"},
         RoadCase{"Fault", "", [](TerminalTmuxTest&, TmuxPane& pane) { pane.SendKeys({"F11"}); },
                  -1},
         RoadCase{"AlertWithoutAWindow", "--alert-first",
