@@ -11,7 +11,6 @@
 namespace tavorix::platform::terminal {
 namespace {
 
-constexpr int kLeadBytes = 60;
 constexpr char32_t kGetaMark = 0x3013;         // the traditional stand-in for a missing character
 constexpr char32_t kControlPictures = 0x2400;  // visible symbols for the control bytes 0-31
 constexpr char32_t kDeletePicture = 0x2421;
@@ -49,6 +48,9 @@ bool IsPrivateUse(char32_t u) {
   return (u >= 0xE000 && u <= 0xF8FF) || u >= 0xF0000;
 }
 
+}  // namespace
+
+// The conversions and widths that the entries are made from.
 class GlyphMaker {
  public:
   explicit GlyphMaker(const std::string& codeset)
@@ -82,6 +84,8 @@ class GlyphMaker {
   CharsetConverter toTerminal_;
   UnicodeWidths widths_;
 };
+
+namespace {
 
 Glyph MakeGlyph(std::string_view text, bool reposition, bool substitute) {
   Glyph glyph;
@@ -159,30 +163,40 @@ int MakeFramePieces(GlyphMaker& maker, bool unicode, std::array<Glyph, kFramePie
 
 }  // namespace
 
+GlyphTable::GlyphTable() = default;
+GlyphTable::~GlyphTable() = default;
+GlyphTable::GlyphTable(GlyphTable&&) noexcept = default;
+GlyphTable& GlyphTable::operator=(GlyphTable&&) noexcept = default;
+
 GlyphTable GlyphTable::Build(const std::string& codeset) {
-  GlyphMaker maker(codeset);
-  const Glyph missingSingle = MakeGlyph("?", false, true);
-  const Glyph missingDouble = MakeSubstitute(maker, kGetaMark, 2);
   GlyphTable table;
+  table.maker_ = std::make_unique<GlyphMaker>(codeset);
+  GlyphMaker& maker = *table.maker_;
+  const Glyph missingSingle = MakeGlyph("?", false, true);
+  table.missingDouble_ = MakeSubstitute(maker, kGetaMark, 2);
   for (int byte = 0; byte < 256; ++byte) {
     table.single_[byte] = MakeSingle(maker, static_cast<std::uint8_t>(byte), missingSingle);
   }
   table.frameColumns_ = MakeFramePieces(maker, IsUnicode(codeset), table.frame_);
-  table.double_.resize(kLeadBytes * 256);
-  for (int lead = 0x81; lead <= 0xFC; ++lead) {
-    if (!IsLeadByte(static_cast<std::uint8_t>(lead))) continue;
+  return table;
+}
+
+const GlyphTable::TrailBytes& GlyphTable::RowOf(std::uint8_t lead) const {
+  std::unique_ptr<TrailBytes>& row = rows_[static_cast<std::size_t>(LeadIndex(lead))];
+  if (!row) {
+    row = std::make_unique<TrailBytes>();
     for (int trail = 0; trail < 256; ++trail) {
-      table.double_[LeadIndex(static_cast<std::uint8_t>(lead)) * 256 + trail] =
-          MakeDouble(maker, static_cast<std::uint16_t>(lead << 8 | trail), missingDouble);
+      (*row)[static_cast<std::size_t>(trail)] =
+          MakeDouble(*maker_, static_cast<std::uint16_t>(lead << 8 | trail), missingDouble_);
     }
   }
-  return table;
+  return *row;
 }
 
 const Glyph& GlyphTable::Double(std::uint16_t code) const {
   const auto lead = static_cast<std::uint8_t>(code >> 8);
   if (!IsLeadByte(lead)) return single_[0x81];  // not a double-byte code: a lone stand-in
-  return double_[LeadIndex(lead) * 256 + (code & 0xFF)];
+  return RowOf(lead)[code & 0xFF];
 }
 
 const Glyph& GlyphTable::ForCell(const Cell& cell) const {

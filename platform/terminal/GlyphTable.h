@@ -4,9 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/terminal/Cell.h"
 #include "platform/terminal/FramePieces.h"
@@ -26,11 +26,18 @@ struct Glyph {
   std::string_view Text() const { return {text.data(), length}; }
 };
 
-// Built once per terminal; every single byte and every double-byte code has its entry.
+class GlyphMaker;
+
+// Made once per terminal; every single byte and every double-byte code has its entry. The entries
+// of the double-byte codes are made the first time a code of their lead byte is shown: a run
+// shows the codes of few lead bytes, and making all of them would take most of its start.
 class GlyphTable {
  public:
   // `codeset` is the terminal's character set as the C library names it ("UTF-8", "EUC-JP", ...).
   static GlyphTable Build(const std::string& codeset);
+  ~GlyphTable();
+  GlyphTable(GlyphTable&&) noexcept;
+  GlyphTable& operator=(GlyphTable&&) noexcept;
 
   // A single-byte character; a lead byte standing alone gets its stand-in here.
   const Glyph& Single(std::uint8_t byte) const { return single_[byte]; }
@@ -45,10 +52,19 @@ class GlyphTable {
   int FrameColumns() const { return frameColumns_; }
 
  private:
+  using TrailBytes = std::array<Glyph, 256>;
+  static constexpr int kLeadBytes = 60;
+
+  GlyphTable();
+  const TrailBytes& RowOf(std::uint8_t lead) const;
+
+  std::unique_ptr<GlyphMaker> maker_;
   std::array<Glyph, 256> single_{};
   std::array<Glyph, kFramePieces> frame_{};
+  Glyph missingDouble_;
   int frameColumns_ = 1;
-  std::vector<Glyph> double_;  // 256 trail bytes for each of the 60 lead bytes
+  // The 256 trail bytes of each lead byte, made when first asked for.
+  mutable std::array<std::unique_ptr<TrailBytes>, kLeadBytes> rows_;
 };
 
 }  // namespace tavorix::platform::terminal
