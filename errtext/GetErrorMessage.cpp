@@ -19,8 +19,14 @@ constexpr ErrorMessage kMessages[] = {
 // Places the explanation of `code`, zero-terminated, into the `size` bytes at `buffer` and returns
 // non-zero. An unknown code, or a buffer too small for the whole text and its zero, gives 0 and
 // leaves the buffer as it was. The instance handle is the caller's handle of this library.
-extern "C" __attribute__((visibility("default"))) std::int32_t QvGetErrMsg(
-    void* instance, std::uint32_t code, char* buffer, std::uint32_t size) __asm__("$QvGetErrMsg");
+#ifdef _WIN32
+#define TAVORIX4_EXPORTED __declspec(dllexport)
+#else
+#define TAVORIX4_EXPORTED __attribute__((visibility("default")))
+#endif
+extern "C" TAVORIX4_EXPORTED std::int32_t QvGetErrMsg(void* instance, std::uint32_t code,
+                                                      char* buffer,
+                                                      std::uint32_t size) __asm__("$QvGetErrMsg");
 
 std::int32_t QvGetErrMsg(void* /*instance*/, std::uint32_t code, char* buffer, std::uint32_t size) {
   if (buffer == nullptr) return 0;

@@ -45,6 +45,9 @@ class WindowBackend {
   virtual ~WindowBackend() = default;
   // The client size of a window whose size is left to the system.
   virtual Size DefaultClientSize() const { return {640, 400}; }
+  // A class was registered with the window system; false refuses it (the system's own
+  // registration failed).
+  virtual bool ClassRegistered(const WindowClass& /*windowClass*/) { return true; }
   virtual void WindowCreated(WindowHandle window, const CreateParams& params) = 0;
   virtual void WindowDestroyed(WindowHandle window) = 0;
   // The frame and caption that a style adds around a client area.
@@ -124,6 +127,7 @@ class ClipboardBackend {
   virtual bool ClipboardTakesPictures() const { return true; }
   // The backend owns the surface afterwards.
   virtual void SetClipboardPicture(SurfaceHandle picture) = 0;
+  virtual void CloseClipboard() {}
 };
 
 // The bell, message boxes and help topics.

@@ -41,7 +41,8 @@ void NativeEvents::Key(WindowHandle window, std::uint16_t virtualKey, bool down,
   platform_.Messages().Post({window, kind, virtualKey, 0});
 }
 
-void NativeEvents::Resize(WindowHandle window, Size client, SizeKind kind) {
+void NativeEvents::Resize(WindowHandle window, Size client, SizeKind kind,
+                          std::optional<Size> windowSize) {
   WindowState* state = windows_.Find(window);
   if (state == nullptr) return;
   const Rect frame = platform_.Windows().AdjustWindowRect({0, 0, 0, 0}, state->style);
@@ -51,6 +52,7 @@ void NativeEvents::Resize(WindowHandle window, Size client, SizeKind kind) {
                               reinterpret_cast<std::intptr_t>(&limits));
     state = windows_.Find(window);
     if (state == nullptr) return;
+    state->trackLimits = limits;
     client.width = std::clamp(client.width + frame.Width(), limits.minTrackSize.width,
                               std::max(limits.minTrackSize.width, limits.maxTrackSize.width)) -
                    frame.Width();
@@ -61,8 +63,10 @@ void NativeEvents::Resize(WindowHandle window, Size client, SizeKind kind) {
   client.width = std::max(client.width, 0);
   client.height = std::max(client.height, 0);
   state->client = client;
-  state->windowRect.right = state->windowRect.left + client.width + frame.Width();
-  state->windowRect.bottom = state->windowRect.top + client.height + frame.Height();
+  const Size whole =
+      windowSize.value_or(Size{client.width + frame.Width(), client.height + frame.Height()});
+  state->windowRect.right = state->windowRect.left + whole.width;
+  state->windowRect.bottom = state->windowRect.top + whole.height;
   state->minimized = kind == SizeKind::Minimized;
   if (kind == SizeKind::Minimized) {
     state->show = ShowState::Minimized;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/Geometry.h"
 #include "platform/Message.h"
@@ -20,8 +21,11 @@ class NativeEvents {
   // One byte of typed code page 932 text (a double-byte character is two calls).
   void Character(WindowHandle window, std::uint8_t byte);
   void Key(WindowHandle window, std::uint16_t virtualKey, bool down, bool system);
-  // The client area has the size now; the window procedure may limit it (GetMinMaxInfo).
-  void Resize(WindowHandle window, Size client, SizeKind kind);
+  // The client area has the size now; the window procedure may limit it (GetMinMaxInfo). A
+  // backend whose frame holds more than the caption and border (shown scroll bars) gives the
+  // whole window's size too.
+  void Resize(WindowHandle window, Size client, SizeKind kind,
+              std::optional<Size> windowSize = std::nullopt);
   void Focus(WindowHandle window, bool gained);
   void Activate(WindowHandle window, bool active);
   // The user asks to close the window.

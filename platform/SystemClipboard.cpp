@@ -40,6 +40,7 @@ bool SystemClipboard::TakesPictures() const {
 }
 
 void SystemClipboard::Close() {
+  if (open_) backend_.CloseClipboard();
   open_ = false;
 }
 

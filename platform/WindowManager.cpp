@@ -13,6 +13,7 @@ bool WindowManager::RegisterClass(const WindowClass& windowClass) {
   for (const auto& known : classes_) {
     if (known.name == windowClass.name) return false;
   }
+  if (!backend_.ClassRegistered(windowClass)) return false;
   classes_.push_back(windowClass);
   return true;
 }
@@ -22,6 +23,7 @@ WindowHandle WindowManager::Create(std::string_view className, const CreateParam
                                   [&](const WindowClass& c) { return c.name == className; });
   if (found == classes_.end()) return 0;
   WindowState& state = windows_.Add();
+  state.className = found->name;
   state.procedure = found->procedure;
   state.background = found->background;
   state.classStyle = found->style;
@@ -78,6 +80,11 @@ std::uint32_t WindowManager::GetStyle(WindowHandle window) const {
   return state ? state->style : 0;
 }
 
+std::string WindowManager::GetClassName(WindowHandle window) const {
+  const WindowState* state = windows_.Find(window);
+  return state ? state->className : std::string();
+}
+
 std::uint32_t WindowManager::GetClassStyle(WindowHandle window) const {
   const WindowState* state = windows_.Find(window);
   return state ? state->classStyle : 0;
@@ -95,6 +102,11 @@ Rect WindowManager::GetWindowRect(WindowHandle window) const {
 Rect WindowManager::GetClientRect(WindowHandle window) const {
   const WindowState* state = windows_.Find(window);
   return state ? state->ClientRect() : Rect{};
+}
+
+std::optional<MinMaxInfo> WindowManager::TrackLimits(WindowHandle window) const {
+  const WindowState* state = windows_.Find(window);
+  return state ? state->trackLimits : std::nullopt;
 }
 
 void WindowManager::Move(WindowHandle window, Rect windowRect, bool repaint) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,8 @@ class WindowManager {
   void SetUserData(WindowHandle window, void* data);
   void* GetUserData(WindowHandle window) const;
   std::uint32_t GetStyle(WindowHandle window) const;
+  // The name of the window's class; empty for no window.
+  std::string GetClassName(WindowHandle window) const;
   // The style of the window's class (ClassStyle bits); 0 for no window.
   std::uint32_t GetClassStyle(WindowHandle window) const;
 
@@ -70,6 +73,9 @@ class WindowManager {
   Rect AdjustWindowRect(Rect client, std::uint32_t style) const;
   Rect GetWindowRect(WindowHandle window) const;
   Rect GetClientRect(WindowHandle window) const;
+  // The track sizes that the window's procedure gave when it was last asked (on a resize);
+  // nothing before that. A backend whose system asks for them at any moment answers with these.
+  std::optional<MinMaxInfo> TrackLimits(WindowHandle window) const;
   // Moves and sizes the window; the backend answers with a Size message.
   void Move(WindowHandle window, Rect windowRect, bool repaint);
 

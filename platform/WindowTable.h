@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace tavorix::platform {
 
 struct WindowState {
   WindowHandle handle = 0;
+  std::string className;
   WindowProcedure procedure = nullptr;
   Rgb background;
   std::uint32_t classStyle = 0;
@@ -35,6 +37,7 @@ struct WindowState {
   bool erase = false;
   ScrollBarState bars[2];
   Menu systemMenu;
+  std::optional<MinMaxInfo> trackLimits;  // what the procedure last answered to GetMinMaxInfo
 
   Rect ClientRect() const { return {0, 0, client.width, client.height}; }
   bool Visible() const { return show != ShowState::Hide && !minimized; }

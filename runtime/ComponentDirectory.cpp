@@ -4,6 +4,24 @@
 
 namespace tavorix {
 
+namespace {
+
+// An absolute directory: "/..." everywhere, and on Windows also a drive's "C:\..." and a
+// share's "\\server\...".
+bool IsAbsoluteDirectory(std::string_view directory) {
+#ifdef _WIN32
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (directory.size() >= 3 && letter(directory[0]) && directory[1] == ':' &&
+      (directory[2] == '\\' || directory[2] == '/')) {
+    return true;
+  }
+  if (directory.starts_with("\\\\")) return true;
+#endif
+  return directory.starts_with('/');
+}
+
+}  // namespace
+
 std::optional<std::string> ComponentDirectoryOf(std::string_view value,
                                                 ComponentValueProblem* problem) {
   auto fail = [problem](ComponentValueProblem why) {
@@ -16,7 +34,7 @@ std::optional<std::string> ComponentDirectoryOf(std::string_view value,
   if (directory.size() >= kComponentValueBuffer) return fail(ComponentValueProblem::TooLong);
   // Only an absolute directory: a relative one would be found from wherever the program was
   // started, and a library there would be loaded and run.
-  if (!directory.starts_with('/')) return fail(ComponentValueProblem::NotAbsolute);
+  if (!IsAbsoluteDirectory(directory)) return fail(ComponentValueProblem::NotAbsolute);
   if (!directory.ends_with('/') && !directory.ends_with('\\')) {
     return fail(ComponentValueProblem::NoSeparator);
   }

@@ -32,9 +32,16 @@ platform::WindowHandle CreateMainForm(CreationFailure& failure);
 // Shows the main form in the start-up show state (hidden when the options say so) and paints it.
 void ShowMainForm(platform::WindowHandle window, platform::ShowState show);
 
-// The class's window procedure, exported from the executable under its published name.
+// The class's window procedure. Elsewhere it is exported from the executable under its published
+// name; on Windows that name belongs to the procedure that the class is registered with there,
+// which hands the system's messages to this one (platform/win32/).
+#ifdef _WIN32
+std::intptr_t MainWindowProc(platform::WindowHandle window, platform::MessageKind kind,
+                             std::uintptr_t wParam, std::intptr_t lParam);
+#else
 std::intptr_t MainWindowProc(platform::WindowHandle window, platform::MessageKind kind,
                              std::uintptr_t wParam,
                              std::intptr_t lParam) __asm__("\"$QvMainWndProc\"");
+#endif
 
 }  // namespace tavorix

@@ -4,7 +4,8 @@
 Every `#include "folder/..."` in a source folder must name the folder itself or a folder that
 LAYERS lets it use, directly or through the folders below; LAYERS itself must have no circle; and
 outside platform/ the only `#include <...>` are headers of the C++ standard library, so that no
-toolkit, terminal or operating-system header is used above the platform layer.
+toolkit, terminal or operating-system header is used above the platform layer; the Windows API's
+headers are used only in platform/win32/.
 
 Usage: check-layers.py [source root]     (default: the folder above this script)
        check-layers.py --self-test       (shows that each kind of fault is caught)
@@ -20,7 +21,8 @@ LAYERS = {
     "platform": [],
     "platform/headless": ["platform"],
     "platform/terminal": ["platform"],
-    "platform/choice": ["platform/headless", "platform/terminal"],
+    "platform/win32": ["platform"],
+    "platform/choice": ["platform/headless", "platform/terminal", "platform/win32"],
     "base": ["platform"],
     "text": ["base"],
     "screen": ["text"],
@@ -32,6 +34,11 @@ LAYERS = {
 
 # Folders whose code may include what the platform is built on.
 PLATFORM_FOLDERS = ("platform",)
+
+# The Windows API (MinGW-w64's headers), and the one folder that may use it.
+WINDOWS_FOLDER = "platform/win32"
+WINDOWS_HEADERS = {"windows.h", "windowsx.h", "winuser.h", "wingdi.h", "winbase.h", "winreg.h",
+                   "imm.h", "commctrl.h", "shellapi.h", "shlobj.h", "objbase.h", "winnls.h"}
 
 STANDARD_HEADERS = set("""
 algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv chrono
@@ -127,7 +134,10 @@ def check_file(root, path, owner, layers, reach):
             kind, target = match.groups()
             where = f"{path}:{number}"
             if kind == "<":
-                if not owner.startswith(PLATFORM_FOLDERS) and target not in STANDARD_HEADERS:
+                if target.lower() in WINDOWS_HEADERS and owner != WINDOWS_FOLDER:
+                    faults.append(f"{where}: <{target}> is the Windows API; only "
+                                  f"{WINDOWS_FOLDER}/ may include it")
+                elif not owner.startswith(PLATFORM_FOLDERS) and target not in STANDARD_HEADERS:
                     faults.append(f"{where}: <{target}> is not a standard header; only "
                                   "platform/ may include the system's or a toolkit's headers")
                 continue
@@ -160,9 +170,12 @@ def self_test():
         write(root, "screen/Write.cpp", '#include "input/Caret.h"\n')
         write(root, "text/Text.cpp", "#include <termios.h>\n")
         write(root, "runtime/Test.cpp", '#include "tests/support/Helper.h"\n')
+        write(root, "platform/win32/Window.cpp", "#include <windows.h>\n")
+        write(root, "platform/terminal/Clip.cpp", "#include <windows.h>\n")
         faults = check(root, LAYERS)
         for expected in ('screen/Write.cpp:1: screen/ may not include "input/Caret.h"',
                          "text/Text.cpp:1: <termios.h> is not a standard header",
+                         "platform/terminal/Clip.cpp:1: <windows.h> is the Windows API",
                          'runtime/Test.cpp:1: "tests/support/Helper.h" is in no folder'):
             if not any(fault.startswith(expected) for fault in faults):
                 failures.append("not reported: " + expected)

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds Tavorix4 and runs every test: the unit and whole-program tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time.
+# UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, then the Windows program
+# cross-built and tested under Wine (scripts/test-win32.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 
-scripts/deps.sh build test
+scripts/deps.sh build test windows
 
 echo "== Building the test build (sanitizers on, warnings as errors) in build-test ..."
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTAVORIX4_SANITIZE=ON -DTAVORIX4_WERROR=ON \
@@ -35,4 +36,7 @@ for target in build-fuzz/fuzz/fuzz_*; do
   fi
   grep -E '^(Done|stat::number_of_executed_units)' "$log" || tail -n 2 "$log"
 done
+
+echo "== The Windows program ..."
+TAVORIX4_LINUX_PROGRAM="$PWD/build-test/Tavorix4" scripts/test-win32.sh
 echo "All tests passed."

@@ -1,13 +1,20 @@
 #include "platform/choice/BackendChoice.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 #include "platform/headless/PipeBackend.h"
+#ifdef _WIN32
+#include "platform/win32/StandardStreams.h"
+#include "platform/win32/Win32Backend.h"
+#else
 #include "platform/terminal/TerminalBackend.h"
+#endif
 
 namespace tavorix::platform {
 
@@ -48,19 +55,30 @@ BackendKind ChooseBackend(const BackendCircumstances& circumstances) {
 BackendCircumstances ProcessCircumstances() {
   BackendCircumstances circumstances;
   circumstances.forced = Environment("TAVORIX4_BACKEND");
+#ifdef _WIN32
+  // Windows always has its desktop; a person types into the window unless input is redirected.
+  circumstances.inputIsTerminal = !win32::StandardInputIsRedirected();
+  circumstances.displayAvailable = true;
+  circumstances.windowBuilt = true;
+#else
   circumstances.inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
   circumstances.displayAvailable =
       !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty();
   circumstances.terminalBuilt = true;
+#endif
   return circumstances;
 }
 
 std::unique_ptr<Backend> CreateBackend(BackendKind kind) {
+#ifdef _WIN32
+  if (kind == BackendKind::Window) return win32::CreateWin32Backend();
+#else
   // A process without a terminal of its own runs headless after all.
   if (kind == BackendKind::Terminal) {
     if (auto terminal = CreateTerminalBackend()) return terminal;
   }
-  return std::make_unique<PipeBackend>(STDIN_FILENO, stderr);
+#endif
+  return std::make_unique<PipeBackend>(0, stderr);
 }
 
 }  // namespace tavorix::platform

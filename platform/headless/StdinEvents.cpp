@@ -1,9 +1,5 @@
 #include "platform/headless/StdinEvents.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
 #include "platform/LocaleText.h"
@@ -19,7 +15,7 @@ constexpr std::uint8_t kEnter = 0x0D;
 }  // namespace
 
 StdinEvents::StdinEvents(int descriptor, std::function<void()> beep)
-    : descriptor_(descriptor), beep_(std::move(beep)) {}
+    : stream_(descriptor), beep_(std::move(beep)) {}
 
 std::optional<NativeEvent> StdinEvents::Wait(const Deadline& deadline) {
   for (;;) {
@@ -42,19 +38,12 @@ std::optional<NativeEvent> StdinEvents::Poll() {
 
 bool StdinEvents::Fill(const Deadline& deadline) {
   if (endOfInput_) return false;
-  pollfd watch{descriptor_, POLLIN, 0};
-  const int ready = ::poll(&watch, 1, deadline.TimeoutMs());
-  if (ready < 0 && errno == EINTR) return false;
-  if (ready == 0) return false;
-  char buffer[4096];
-  const ssize_t count = ready < 0 ? -1 : ::read(descriptor_, buffer, sizeof buffer);
-  if (count < 0 && errno == EINTR) return false;
-  if (count <= 0) {
-    endOfInput_ = true;
-    return false;
+  switch (stream_.Read(deadline, input_)) {
+    case InputStream::Result::Data: return true;
+    case InputStream::Result::Nothing: return false;
+    case InputStream::Result::End: endOfInput_ = true; return false;
   }
-  input_.append(buffer, static_cast<std::size_t>(count));
-  return true;
+  return false;
 }
 
 bool StdinEvents::TakeCharacter() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/InputStream.h"
 #include "platform/headless/EventSource.h"
 
 namespace tavorix::platform {
@@ -28,7 +29,7 @@ class StdinEvents : public EventSource {
   // Turns the next whole character of the input into pending events; false when none is whole.
   bool TakeCharacter();
 
-  int descriptor_;
+  InputStream stream_;
   std::function<void()> beep_;
   std::string input_;                // bytes read and not yet typed
   std::deque<NativeEvent> pending_;  // the bytes of the character being typed

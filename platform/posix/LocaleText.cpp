@@ -92,19 +92,6 @@ std::optional<std::string> LocaleCharacterToCp932(std::string_view character) {
   return ConvertPiece(kCp932, nl_langinfo(CODESET), character);
 }
 
-std::string LocaleToCp932(std::string_view text) {
-  std::string out;
-  while (!text.empty()) {
-    const std::optional<std::size_t> length = LocaleCharacterLength(text);
-    const std::size_t take = length.value_or(1) == 0 ? text.size() : length.value_or(1);
-    const std::optional<std::string> converted =
-        length ? LocaleCharacterToCp932(text.substr(0, take)) : std::nullopt;
-    out += converted ? *converted : kReplacement;
-    text.remove_prefix(take);
-  }
-  return out;
-}
-
 std::string Cp932ToLocale(std::string_view text) {
   const char* locale = nl_langinfo(CODESET);
   std::string out;

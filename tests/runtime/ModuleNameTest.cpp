@@ -45,7 +45,9 @@ TEST(ModuleNameTest, LongNamesStopAt127BytesWithoutSplittingACharacter) {
 }
 
 TEST(ModuleNameTest, LocalePathsAreConvertedToCodePage932) {
+#ifndef _WIN32  // where the locale's text is UTF-8 whatever the locale
   ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+#endif
   EXPECT_EQ(platform::LocaleToCp932("/home/太郎/たろう.exe"),
             "/home/\x91\xBE\x98\x59/\x82\xBD\x82\xEB\x82\xA4.exe");
   EXPECT_EQ(platform::LocaleToCp932("a\u20ACb"), "a?b");  // no code page 932 form

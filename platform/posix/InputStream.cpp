@@ -1,0 +1,32 @@
+// Reading a descriptor by a deadline with poll and read.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/InputStream.h"
+
+namespace tavorix::platform {
+
+struct InputStream::Reader {
+  int descriptor;
+};
+
+InputStream::InputStream(int descriptor) : reader_(std::make_shared<Reader>(Reader{descriptor})) {}
+
+InputStream::~InputStream() = default;
+
+InputStream::Result InputStream::Read(const Deadline& deadline, std::string& into) {
+  pollfd watch{reader_->descriptor, POLLIN, 0};
+  const int ready = ::poll(&watch, 1, deadline.TimeoutMs());
+  if (ready < 0 && errno == EINTR) return Result::Nothing;
+  if (ready == 0) return Result::Nothing;
+  char buffer[4096];
+  const ssize_t count = ready < 0 ? -1 : ::read(reader_->descriptor, buffer, sizeof buffer);
+  if (count < 0 && errno == EINTR) return Result::Nothing;
+  if (count <= 0) return Result::End;
+  into.append(buffer, static_cast<std::size_t>(count));
+  return Result::Data;
+}
+
+}  // namespace tavorix::platform
