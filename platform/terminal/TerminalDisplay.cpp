@@ -19,7 +19,11 @@ TerminalDisplay::TerminalDisplay(std::unique_ptr<TerminalSession> session, Termi
 }
 
 TerminalDisplay::~TerminalDisplay() {
-  if (entered_) output_.Flush();
+  if (!entered_) return;
+  output_.Flush();
+  // The result stays in the terminal's history: the last screen's text on the user's screen,
+  // unless the terminal was closed (hung up) and nobody is there to read it.
+  session_->Leave(input_.HungUp() ? std::string() : output_.LastScreenText());
 }
 
 void TerminalDisplay::Attach(Platform& platform) {

@@ -20,7 +20,8 @@ class TerminalDisplay final : public Backend {
  public:
   // Takes the terminal at once; see Entered.
   TerminalDisplay(std::unique_ptr<TerminalSession> session, TerminalTraits traits);
-  // Shows what is still to be shown; the session gives the terminal back afterwards.
+  // Shows what is still to be shown, gives the terminal back and writes the last screen's text
+  // on the user's screen.
   ~TerminalDisplay() override;
 
   // Whether the terminal was taken; a display that could not take it is not used.

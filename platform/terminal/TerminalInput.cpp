@@ -72,6 +72,7 @@ bool TerminalInput::ReadInput(const Deadline& deadline) {
       events_.insert(events_.end(), decoded.begin(), decoded.end());
       if (ended) {
         inputEnded_ = true;
+        hungUp_ = true;
         RequestClose();
       }
     }
@@ -106,6 +107,9 @@ void TerminalInput::HandleSignal(int signal) {
       resizedDuringModal_ = true;
       break;
     case SIGHUP:
+      hungUp_ = true;
+      RequestClose();
+      break;
     case SIGTERM: RequestClose(); break;
     case SIGINT: events_.push_back(InputEvent::Character(3)); break;  // the break, as Ctrl+C
     case SIGCONT:

@@ -33,6 +33,9 @@ class TerminalInput final : public EventBackend {
   void PollEvents() override;
   bool WaitEvents(const Deadline& deadline) override;
 
+  // Whether the terminal was closed (SIGHUP, or its input ended).
+  bool HungUp() const { return hungUp_; }
+
   // A box starts waiting: a change of the terminal's size before it does not concern it.
   void BeginModal() { resizedDuringModal_ = false; }
   // The next input event for a box, waiting for it; or that the terminal changed its size, or
@@ -62,6 +65,7 @@ class TerminalInput final : public EventBackend {
   DoubleClick clicks_;
   bool inputEnded_ = false;
   bool closing_ = false;
+  bool hungUp_ = false;
   bool resizedDuringModal_ = false;
   std::chrono::steady_clock::time_point nextInputCheck_;
 };

@@ -104,6 +104,8 @@ void TerminalOutput::WindowCreated(WindowHandle window, const CreateParams& para
 
 void TerminalOutput::WindowDestroyed(WindowHandle window) {
   const bool wasShown = Displayed() == window;
+  // What the window drew last is shown before it goes: it stays until something else is shown.
+  if (wasShown) Flush();
   windows_.erase(window);
   std::erase(shownOrder_, window);
   if (wasShown) DisplayedChanged();
@@ -274,6 +276,26 @@ void TerminalOutput::Flush() {
   hints_.clear();
   dirty_ = false;
   session_.Write(out);
+}
+
+std::string TerminalOutput::LastScreenText() const {
+  std::string text;
+  std::size_t shown = 0;  // the length of the text up to the last row that shows anything
+  for (std::int32_t y = 0; y < frame_.Height(); ++y) {
+    const std::size_t start = text.size();
+    std::size_t kept = start;
+    for (std::int32_t x = 0; x < frame_.Width(); ++x) {
+      const Cell& cell = frame_.At(x, y);
+      if (cell.part == CellPart::Right) continue;
+      text += glyphs_.ForCell(cell).Text();
+      if (!cell.IsBlank()) kept = text.size();
+    }
+    text.resize(kept);
+    text += "\r\n";
+    if (kept > start) shown = text.size();
+  }
+  text.resize(shown);
+  return text;
 }
 
 void TerminalOutput::Compose() {

@@ -37,6 +37,10 @@ class TerminalOutput final : public WindowBackend,
 
   // Writes what changed since the last flush, and the sequences gathered since.
   void Flush();
+  // The text of the last picture shown, for the user's screen once the program has ended: its
+  // rows up to the last that shows anything, blanks at their ends left out, in the terminal's
+  // character set without colours, each ended by CR LF.
+  std::string LastScreenText() const;
   void Bell() { pending_ += '\a'; }
   Size ScreenSize() const { return screen_; }
   // The columns of a piece of the boxes' frames in this terminal.

@@ -76,6 +76,16 @@ class TerminalRunTest : public testing::Test {
     EXPECT_EQ(pane_->Screen().at(0), "started") << run_->Dump();
   }
 
+  // What the program left on the user's screen after it ended: the rows between the shell's
+  // "started" and "finished".
+  std::vector<std::string> KeptResult() {
+    const std::vector<std::string> history = pane_->History();
+    const auto started = std::find(history.begin(), history.end(), "started");
+    const auto finished = std::find(history.begin(), history.end(), "finished");
+    if (started >= finished) return {"(no started/finished)"};
+    return {started + 1, finished};
+  }
+
   std::unique_ptr<ProgramInPane> run_;
   TmuxPane* pane_ = nullptr;
 };
@@ -120,6 +130,8 @@ TEST_F(TerminalRunTest, ShowsTheFortuneOfTaroAndHanakoRowByRowInItsColours) {
 
   pane_->SendText("x");
   ExpectEndedAsItBegan(0);
+  // The result stays on the user's screen: the last screen's text up to its last row.
+  EXPECT_EQ(KeptResult(), kTaroHanakoScreen) << run_->Dump();
 }
 
 TEST_F(TerminalRunTest, EditsTheNameWithTheEditingKeysOverDoubleByteCharacters) {
@@ -245,6 +257,7 @@ TEST_F(TerminalRunTest, ClosingTheTerminalEndsWithoutAReport) {
   const int pid = run_->ProgramProcess("Tavorix4");
   ASSERT_TRUE(run_->Signal(pid, SIGHUP)) << pid;
   ExpectEndedAsItBegan(0);
+  EXPECT_TRUE(KeptResult().empty()) << run_->Dump();  // nobody is there to read it
 }
 
 // The same program on the Linux console, which has no clipboard a program can reach.

@@ -71,19 +71,28 @@ class TerminalTmuxTest : public testing::Test {
     ASSERT_TRUE(pane_->WaitForText(firstText)) << Dump();
   }
 
-  // The modes as before, the cursor shown, and the screen the shell had (unless a crash report
-  // scrolled it away).
-  void ExpectTerminalRestored(bool crashed) {
+  // The modes as before, the cursor shown, and the screen the shell had, with the driver's last
+  // screen written after it when the result is kept (a crash or a closed terminal keeps none).
+  void ExpectTerminalRestored(bool resultKept) {
     EXPECT_TRUE(run_->ModesRestored());
     EXPECT_EQ(pane_->Tmux({"display-message", "-p", "-t", "test", "#{alternate_on}"}), "0\n");
     EXPECT_TRUE(pane_->CursorShown());
     EXPECT_TRUE(pane_->WaitForText("finished")) << Dump();
-    const std::vector<std::string> screen = pane_->Screen();
-    if (!crashed) {
-      EXPECT_EQ(screen.at(0), "started") << Dump();
-    }
-    for (const std::string& row : screen) {
-      EXPECT_EQ(row.find("Tavorix4 terminal driver"), std::string::npos);
+    const std::vector<std::string> history = pane_->History();
+    const auto started = std::find(history.begin(), history.end(), "started");
+    const auto finished = std::find(history.begin(), history.end(), "finished");
+    ASSERT_TRUE(started < finished) << Dump();
+    const std::vector<std::string> between(started + 1, finished);
+    if (resultKept) {
+      // Up to the last row that shows anything: "bottom … END" in the grid's last row.
+      ASSERT_EQ(between.size(), 24u) << Dump();
+      EXPECT_EQ(between.front(), "Tavorix4 terminal driver");
+      EXPECT_TRUE(between.back().starts_with("bottom")) << between.back();
+      EXPECT_TRUE(between.back().ends_with("END")) << between.back();
+    } else {
+      for (const std::string& row : between) {
+        EXPECT_EQ(row.find("Tavorix4 terminal driver"), std::string::npos) << Dump();
+      }
     }
   }
 
@@ -329,7 +338,7 @@ TEST_F(TerminalTmuxTest, ClicksBecomeButtonMessagesAtTheirCellsAndASecondPressAD
   EXPECT_EQ(buttons(), expected);
   pane_->SendKeys({"C-c"});
   EXPECT_TRUE(WaitForExit());
-  ExpectTerminalRestored(false);
+  ExpectTerminalRestored(true);
 }
 
 TEST_F(TerminalTmuxTest, CopiesTextToTheTerminalsClipboardFromTheSystemMenu) {
@@ -510,6 +519,7 @@ struct RoadCase {
   std::function<void(TerminalTmuxTest&, TmuxPane&)> act;
   int status;               // -1: any failure status
   const char* reason = "";  // what the end says on the user's screen afterwards
+  bool hangsUp = false;     // the terminal is closed: nobody reads a result
 };
 
 void PrintTo(const RoadCase& c, std::ostream* out) {
@@ -530,7 +540,7 @@ TEST_P(TerminalRoadTest, EndsWithTheTerminalAsItWas) {
   } else {
     EXPECT_NE(*status, 0);
   }
-  ExpectTerminalRestored(road.status < 0);
+  ExpectTerminalRestored(road.status >= 0 && !road.hangsUp);
   if (*road.reason != '\0') {
     EXPECT_TRUE(pane_->WaitForText(road.reason)) << Dump();
     EXPECT_TRUE(pane_->Find(road.reason)->y < pane_->Find("finished")->y) << Dump();
@@ -555,7 +565,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](TerminalTmuxTest&, TmuxPane& pane) { pane.SendKeys({"Enter"}); }, 0},
         RoadCase{"Break", "", [](TerminalTmuxTest&, TmuxPane& pane) { pane.SendKeys({"C-c"}); }, 0},
         RoadCase{"Hangup", "", [](TerminalTmuxTest& test, TmuxPane&) { test.SignalDriver(SIGHUP); },
-                 0},
+                 0, "", true},
         RoadCase{"Terminate", "",
                  [](TerminalTmuxTest& test, TmuxPane&) { test.SignalDriver(SIGTERM); }, 0},
         RoadCase{"HangupDuringAMessageBox", "",
@@ -565,7 +575,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ASSERT_TRUE(pane.WaitForText("入力: x"));
                    test.SignalDriver(SIGHUP);
                  },
-                 0},
+                 0, "", true},
         RoadCase{"Abort", "", [](TerminalTmuxTest&, TmuxPane& pane) { pane.SendKeys({"F12"}); }, -1,
                  "terminal_driver: F12 asks for an abort"},
         RoadCase{"UncaughtException", "",

@@ -263,6 +263,12 @@ std::vector<std::string> TmuxPane::Screen() {
   return Lines(Tmux({"capture-pane", "-p", "-t", "test"}));
 }
 
+std::vector<std::string> TmuxPane::History() {
+  std::vector<std::string> rows = Lines(Tmux({"capture-pane", "-p", "-S", "-", "-t", "test"}));
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
 std::vector<std::vector<CapturedCell>> TmuxPane::Cells() {
   std::vector<std::vector<CapturedCell>> rows;
   CapturedCell pen;

@@ -47,6 +47,8 @@ class TmuxPane {
   void Resize(int width, int height);
   // The screen's rows as text.
   std::vector<std::string> Screen();
+  // The rows that scrolled off the top of the pane, then the screen's.
+  std::vector<std::string> History();
   // The screen's rows as cells, with their colours.
   std::vector<std::vector<CapturedCell>> Cells();
   platform::Point Cursor();
