@@ -13,7 +13,7 @@ set -euo pipefail
 packages=()
 for profile in "$@"; do
   case "$profile" in
-    build) packages+=(cmake g++ make pkg-config locales python3) ;;
+    build) packages+=(cmake g++ make pkg-config locales python3 libncurses-dev) ;;
     test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev tmux python3) ;;
     measure) packages+=(libbenchmark-dev tmux libncurses-dev strace) ;;
     profile) packages+=(linux-perf) ;;

@@ -73,9 +73,14 @@ std::unique_ptr<Backend> CreateBackend(BackendKind kind) {
 #ifdef _WIN32
   if (kind == BackendKind::Window) return win32::CreateWin32Backend();
 #else
-  // A process without a terminal of its own runs headless after all.
+  // A process without a terminal of its own runs headless after all, and so does one whose
+  // terminal cannot show the window: typed lines in, the screen written out at the end.
   if (kind == BackendKind::Terminal) {
-    if (auto terminal = CreateTerminalBackend()) return terminal;
+    if (!TerminalCanShowWindow()) {
+      std::fputs("Tavorix4: the terminal cannot show the window; running on typed lines\n", stderr);
+    } else if (auto terminal = CreateTerminalBackend()) {
+      return terminal;
+    }
   }
 #endif
   return std::make_unique<PipeBackend>(0, stderr);

@@ -11,4 +11,8 @@ namespace tavorix::platform {
 // nullptr when the process has no terminal.
 std::unique_ptr<Backend> CreateTerminalBackend();
 
+// Whether the terminal named by TERM can show the window: its description has cursor addressing
+// (a dumb terminal, or one without TERM, has none).
+bool TerminalCanShowWindow();
+
 }  // namespace tavorix::platform

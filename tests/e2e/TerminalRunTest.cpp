@@ -285,5 +285,56 @@ TEST_F(LinuxConsoleRunTest, TheTextCopySaysTheClipboardCannotBeOpened) {
   EXPECT_TRUE(run_->ModesRestored());
 }
 
+// A terminal that cannot place its cursor: named dumb, or described without cursor addressing.
+struct DumbTerminalCase {
+  const char* name;
+  std::string setup;  // shell commands before the program, which find its description
+};
+
+void PrintTo(const DumbTerminalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class DumbTerminalRunTest : public testing::TestWithParam<DumbTerminalCase> {
+ protected:
+  void SetUp() override {
+    if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+// The program says so in one line and runs as from a pipe: the typed lines in, the screen out at
+// the end, none of the window's sequences (alternate screen, mouse, colours) written.
+TEST_P(DumbTerminalRunTest, SaysItCannotShowTheWindowAndRunsOnTypedLines) {
+  const std::string command =
+      GetParam().setup + "tmux pipe-pane -O 'cat > %DIR%/output'; " TAVORIX4_EXECUTABLE;
+  ProgramInPane run(command, {"TAVORIX4_BACKEND=", "DISPLAY=", "WAYLAND_DISPLAY=",
+                              "XDG_CONFIG_HOME=%DIR%", "COLORTERM=truecolor"});
+  ASSERT_TRUE(run.Started());
+  TmuxPane& pane = run.Pane();
+  ASSERT_TRUE(
+      pane.WaitForText("Tavorix4: the terminal cannot show the window; running on typed lines"))
+      << run.Dump();
+  for (const char* line : {"たろう", "はなこ", "x"}) {
+    pane.SendText(line);
+    pane.SendKeys({"Enter"});
+  }
+  ASSERT_EQ(run.WaitForExit(), 0) << run.Dump();
+  EXPECT_TRUE(run.ModesRestored());
+  EXPECT_TRUE(pane.WaitForText("お二人の恋愛成功率は　４２％　です。")) << run.Dump();
+  const std::string written = ReadFile(run.Directory() / "output");
+  for (const char* sequence : {"\x1b[?1049h", "\x1b[?1000h", "\x1b[38;", "\x1b[H"}) {
+    EXPECT_EQ(written.find(sequence), std::string::npos) << sequence;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, DumbTerminalRunTest,
+    testing::Values(DumbTerminalCase{"Dumb", "export TERM=dumb; "},
+                    DumbTerminalCase{"DescribedWithoutCursorAddressing",
+                                     "printf 'nocup|a terminal that cannot place its cursor,\\n"
+                                     "\\tam, cols#80, lines#24, bel=^G, cr=\\\\r,\\n' > "
+                                     "%DIR%/nocup.ti && tic -o %DIR%/terminfo %DIR%/nocup.ti && "
+                                     "export TERMINFO=%DIR%/terminfo TERM=nocup; "}));
+
 }  // namespace
 }  // namespace tavorix::test
