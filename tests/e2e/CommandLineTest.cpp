@@ -1,7 +1,5 @@
 // The built program asked about itself: --help and --version answer and end without a window;
 // every other command line is the program's own and the program runs as usual.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TemporaryConfigHome.h"
 
 namespace tavorix {
@@ -30,15 +29,8 @@ class CommandLineTest : public ::testing::Test {
     const std::string command = "env LC_ALL=C.UTF-8 " + environment + " timeout 20 '" +
                                 std::string(TAVORIX4_EXECUTABLE) + "' " + arguments + " <" + input +
                                 " 2>'" + err.string() + "'" + (output.empty() ? "" : " >" + output);
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    char chunk[4096];
-    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-      outcome.output.append(chunk, n);
-    }
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testing::CommandOutcome run = testing::RunShellCommand(command);
+    Outcome outcome{run.status, run.output, {}};
     std::ifstream errors(err, std::ios::binary);
     outcome.errors.assign(std::istreambuf_iterator<char>(errors), {});
     return outcome;
