@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a set-up step needs, only those that are missing.
-# Usage: scripts/deps.sh build|test|measure|profile|desktop|desktop-test|icons|windows ...
+# Usage: scripts/deps.sh build|test|measure|profile|package|desktop|desktop-test|icons|windows ...
+#   package       the Debian package: its dependencies computed from the binaries, its checks
+#                 (lintian) and the reading of its manual pages
+#   screenshot    the README's picture: the program in tmux, drawn with the grid's fixed font
 #   desktop       the desktop-window backend: GTK 3 and the grid's fixed font
 #   desktop-test  its real-window tests: a virtual X display, typing, clipboard, window properties,
 #                 a Japanese input method (uim with Anthy) for GTK 3, X11 for screen grabs
@@ -17,6 +20,8 @@ for profile in "$@"; do
     test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev tmux python3) ;;
     measure) packages+=(libbenchmark-dev tmux libncurses-dev strace) ;;
     profile) packages+=(linux-perf) ;;
+    package) packages+=(dpkg-dev file lintian man-db groff-base) ;;
+    screenshot) packages+=(tmux fonts-ipafont-gothic python3 python3-pil) ;;
     desktop) packages+=(libgtk-3-dev fonts-ipafont-gothic) ;;
     desktop-test)
       packages+=(xvfb xauth x11-utils xdotool xclip libx11-dev zlib1g-dev uim uim-anthy uim-gtk3-immodule

@@ -16,6 +16,9 @@ cmake --build build-test -j"$jobs"
 echo "== Running the tests ..."
 (cd build-test && ctest --output-on-failure -j"$jobs" --timeout 600)
 
+echo "== Making the Debian package from a release build and checking it ..."
+scripts/test-package.sh
+
 echo "== Building the fuzz targets with clang in build-fuzz ..."
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTAVORIX4_TESTS=OFF -DTAVORIX4_FUZZ=ON >/dev/null

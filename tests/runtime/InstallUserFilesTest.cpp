@@ -1,7 +1,5 @@
 // Registering the directory of the error texts and help for the current user: the script that
 // the run command calls after a build, the tool behind it, and an install into a prefix.
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include "platform/UserSettings.h"
 #include "runtime/ComponentDirectory.h"
 #include "runtime/ErrorText.h"
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TemporaryConfigHome.h"
 
 namespace tavorix {
@@ -22,22 +21,11 @@ namespace {
 
 const std::string kBuildDir = TAVORIX4_BUILD_DIR;
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
+using Outcome = testing::CommandOutcome;
 
+// The command with its standard error joined to its standard output.
 Outcome RunCommand(const std::string& command) {
-  Outcome outcome;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return outcome;
-  char chunk[256];
-  while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-    outcome.output.append(chunk, n);
-  }
-  const int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+  return testing::RunShellCommand(command + " 2>&1");
 }
 
 std::optional<std::string> Registered() {
@@ -209,6 +197,10 @@ TEST_F(InstallUserFilesTest, InstallingIntoAPrefixRegistersItsComponentDirectory
   EXPECT_TRUE(std::filesystem::exists(prefix / "bin" / "Tavorix4"));
   EXPECT_TRUE(std::filesystem::exists(components / "Q7R2ERR4.DLL"));
   EXPECT_TRUE(std::filesystem::exists(components / "Q7R2REF.HLP"));
+  for (const char* page : {"man6/Tavorix4.6.gz", "man6/tavorix4-register.6.gz",
+                           "ja/man6/Tavorix4.6.gz", "ja/man6/tavorix4-register.6.gz"}) {
+    EXPECT_TRUE(std::filesystem::exists(prefix / "share" / "man" / page)) << page;
+  }
   EXPECT_EQ(Registered(), components.string() + "/");
   char text[258];
   EXPECT_TRUE(FetchErrorText(1002, text, sizeof text));
