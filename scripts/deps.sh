@@ -9,8 +9,9 @@
 #                 a Japanese input method (uim with Anthy) for GTK 3, X11 for screen grabs
 #   icons         remaking the program icon's PNG and ICO files from their SVG source
 #   windows       the Windows program cross-built with MinGW-w64 and run under Wine on Xvfb: the X
-#                 libraries that Wine loads at run time, a Japanese fixed font, and the tools that
-#                 type, copy and take pictures
+#                 libraries that Wine loads at run time, a Japanese fixed font, the tools that
+#                 type, copy and take pictures, and the X11 and zlib headers of the tests that
+#                 drive them
 set -euo pipefail
 
 packages=()
@@ -31,7 +32,7 @@ for profile in "$@"; do
     windows)
       packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine libxrender1 libxrandr2
         libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3 fonts-ipafont-gothic xvfb xdotool
-        xclip x11-apps netpbm locales)
+        xclip x11-apps netpbm locales libx11-dev zlib1g-dev)
       ;;
     *) echo "deps.sh: unknown profile '$profile'" >&2; exit 2 ;;
   esac

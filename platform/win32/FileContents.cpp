@@ -65,8 +65,8 @@ FileContents ReadSmallFile(const std::string& path, std::size_t limit) {
       contents.bytes.resize(std::min(limit + 1, length * 2));
     }
     DWORD count = 0;
-    const auto want = static_cast<DWORD>(std::min<std::size_t>(contents.bytes.size() - length,
-                                                                1u << 30));
+    const auto want =
+        static_cast<DWORD>(std::min<std::size_t>(contents.bytes.size() - length, 1u << 30));
     if (!ReadFile(file.Get(), contents.bytes.data() + length, want, &count, nullptr)) {
       return Problem(FileProblem::Unreadable, static_cast<int>(GetLastError()));
     }
@@ -84,7 +84,8 @@ std::string DescribeFileProblem(const FileContents& contents, std::size_t limit)
     case FileProblem::Missing: return "missing";
     case FileProblem::NotRegularFile: return "not a regular file";
     case FileProblem::TooLarge: return "larger than " + std::to_string(limit) + " bytes";
-    case FileProblem::Unreadable: return "unreadable (error " + std::to_string(contents.error) + ")";
+    case FileProblem::Unreadable:
+      return "unreadable (error " + std::to_string(contents.error) + ")";
   }
   return "unreadable";
 }

@@ -69,6 +69,7 @@ class Win32Backend : public Backend,
   void TitleChanged(WindowHandle window, std::string_view title) override;
   void ScrollBarChanged(WindowHandle window, ScrollBar bar, const ScrollBarState& state) override;
   void FrameChanged(WindowHandle window) override;
+  void OpenSystemMenu(WindowHandle window, std::optional<Point> at) override;
 
   // --- Drawing (Win32Drawing.cpp) --------------------------------------------------------------
   FontHandle SystemFixedFont() override;
@@ -135,6 +136,7 @@ class Win32Backend : public Backend,
   void* openBox_ = nullptr;  // a message box of ours while it is open; Help ends it
   bool helpPressed_ = false;
   bool firstPaintReported_ = false;
+  bool menuOpen_ = false;  // the system menu was made for OpenSystemMenu and is open
   struct HelpWindows;
   std::unique_ptr<HelpWindows> help_;
 };

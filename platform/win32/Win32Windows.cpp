@@ -261,10 +261,12 @@ std::intptr_t Win32Backend::HandleNativeMessage(WindowHandle window, void* handl
       break;
     }
     case WM_INITMENU:
-      if (record != nullptr && reinterpret_cast<HMENU>(wParam) == GetSystemMenu(hwnd, FALSE)) {
+      // The system's own items are enabled or grayed by its default processing.
+      if (record != nullptr && !menuOpen_ &&
+          reinterpret_cast<HMENU>(wParam) == GetSystemMenu(hwnd, FALSE)) {
         SyncSystemMenu(*record);
       }
-      return 0;
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_HELP:
       event.kind = KeptEvent::Kind::Help;
       if (openBox_ != nullptr) {
@@ -431,6 +433,44 @@ void Win32Backend::FrameChanged(WindowHandle window) {
   if (NativeWindow* record = Find(window)) {
     RedrawWindow(record->hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
   }
+}
+
+void Win32Backend::OpenSystemMenu(WindowHandle window, std::optional<Point> at) {
+  NativeWindow* record = Find(window);
+  if (record == nullptr || record->hwnd == nullptr || menuOpen_) return;
+  const HWND hwnd = record->hwnd;
+  SyncSystemMenu(*record);
+  POINT place{0, 0};
+  if (at) {
+    place = {at->x, at->y};
+    ClientToScreen(hwnd, &place);
+  } else {
+    // Under the left end of the caption, where the system opens it from the keyboard.
+    RECT whole{};
+    GetWindowRect(hwnd, &whole);
+    POINT client{0, 0};
+    ClientToScreen(hwnd, &client);
+    place = {whole.left, client.y};
+  }
+  menuOpen_ = true;
+  const UINT command = static_cast<UINT>(TrackPopupMenu(
+      GetSystemMenu(hwnd, FALSE),
+      TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RIGHTBUTTON, place.x,
+      place.y, 0, hwnd, nullptr));
+  menuOpen_ = false;
+  if (command != 0 && Find(window) != nullptr) {
+    if (IsPlatformCommand(command)) {
+      KeptEvent chosen;
+      chosen.kind = KeptEvent::Kind::SysCommand;
+      chosen.window = window;
+      chosen.code = command < 0xF000 ? command : command & 0xFFF0;
+      Keep(chosen);
+    } else {
+      // Moving and sizing are the system's own loops, run by its default processing.
+      PostMessageW(hwnd, WM_SYSCOMMAND, command, 0);
+    }
+  }
+  DeliverKept();
 }
 
 // The system menu shows the system's own items and, after them, the program's items of the

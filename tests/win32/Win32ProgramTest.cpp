@@ -1,0 +1,276 @@
+// The Windows program as a person meets it, under Wine on an X display of the test's own: its pipe
+// run gives the same bytes as the Linux program; its window is typed into (a Japanese character
+// arrives as the code page 932 bytes of one character), its screen read back through its own text
+// copy and its colours from the screen; the break at the final wait, the close box and the exit
+// statuses. Each window test runs once with Wine in a Japanese locale (code page 932) and once in
+// a plain one (code page 1252), which shows that the program converts explicitly.
+//
+// Needs TAVORIX4_WINE_TEMPLATE (a prefix made by scripts/wine-run.sh --make-prefix) and, for the
+// pipe run, TAVORIX4_LINUX_PROGRAM (the Linux Tavorix4 to compare with); scripts/test-win32.sh
+// sets both.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/VirtualDisplay.h"
+
+namespace tavorix::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const std::string kInput = "たろう\nはなこ\nx";
+constexpr auto kProgramLimit = 60s;
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A Japanese locale of the test's own (localedef needs no root), made once per test process.
+const fs::path& JapaneseLocales() {
+  static const fs::path directory = [] {
+    const fs::path made =
+        fs::temp_directory_path() / ("tavorix4-locales-" + std::to_string(getpid()));
+    fs::create_directories(made);
+    const std::string command =
+        "localedef -i ja_JP -f UTF-8 '" + (made / "ja_JP.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "localedef failed";
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(JapaneseLocales(), ignored);
+    });
+    return made;
+  }();
+  return directory;
+}
+
+struct WineLocale {
+  const char* name;
+  bool japanese;
+};
+
+std::vector<std::string> LocaleEnvironment(const WineLocale& locale) {
+  if (!locale.japanese) return {"LANG=C", "LC_ALL="};
+  return {"LANG=ja_JP.UTF-8", "LC_ALL=", "LOCPATH=" + JapaneseLocales().string()};
+}
+
+class Win32ProgramTest : public ::testing::TestWithParam<WineLocale> {
+ protected:
+  void SetUp() override {
+    if (Environment("TAVORIX4_WINE_TEMPLATE").empty()) {
+      GTEST_FAIL() << "TAVORIX4_WINE_TEMPLATE is not set (scripts/test-win32.sh sets it)";
+    }
+    ASSERT_TRUE(display_.Started()) << display_.Failure();
+  }
+
+  std::vector<std::string> ProgramEnvironment() const {
+    std::vector<std::string> extra = LocaleEnvironment(GetParam());
+    extra.push_back("TAVORIX4_WINE_TIMEOUT=" + std::to_string(kProgramLimit.count()));
+    return extra;
+  }
+
+  // Starts the program with its window and waits until the window is shown and has the focus.
+  WindowInfo StartWindow() {
+    program_ = display_.Start({TAVORIX4_WINE_RUN, TAVORIX4_WIN32_PROGRAM}, ProgramEnvironment());
+    const std::optional<WindowInfo> window = display_.WaitForWindow(
+        [](const WindowInfo& w) { return w.title == "Tavorix4" && w.width > 200; }, 30s);
+    if (!window) {
+      ADD_FAILURE() << "no window; the program wrote: " << (program_ ? program_->Output() : "");
+      return {};
+    }
+    EXPECT_TRUE(display_.Focus(window->id));
+    // The window takes keys once the program asks for the first name.
+    ScreenTextOnce("男性の名前を入力してください");
+    return *window;
+  }
+
+  // Types a line as a person would and ends it with Enter, once the screen shows it typed whole.
+  // Wine now and then drops the first key of a keyboard remapping that xdotool makes for a
+  // character outside the keyboard's layout; a line that came out short is cleared (Shift+Home)
+  // and typed again, as a person would.
+  void TypeLine(const std::string& text) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      ASSERT_TRUE(display_.Type(text, 30ms));
+      const std::optional<std::string> screen = ScreenText(" ： " + text + "\n", 6s);
+      if (screen) {
+        ASSERT_TRUE(display_.Key({"Return"}, 30ms));
+        return;
+      }
+      ASSERT_TRUE(display_.Key({"shift+Home"}, 30ms));
+    }
+    ADD_FAILURE() << text << " could not be typed";
+  }
+
+  // The screen as the window's text copy gives it (the system menu's copy item, chosen from the
+  // keyboard), once it holds `awaited`; nothing when it does not within `limit`.
+  std::optional<std::string> ScreenText(const std::string& awaited,
+                                        std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do {
+      // The menu's keys go only to an open menu: at the final wait any other key ends the run.
+      const std::size_t before = MappedWindows();
+      display_.Key({"alt+space"}, 30ms);
+      if (!WaitUntil([&] { return MappedWindows() > before; }, 3s)) continue;
+      display_.Key({"y", "t"}, 60ms);
+      WaitUntil([&] { return MappedWindows() <= before; }, 3s);
+      std::string text = display_.Clipboard("UTF8_STRING", 3s).value_or("");
+      // The line ends as X gets them: line feeds.
+      std::erase(text, '\r');
+      text += '\n';
+      if (text.find(awaited) != std::string::npos) return text;
+      if (program_ && !program_->Running()) break;
+    } while (std::chrono::steady_clock::now() < end);
+    return std::nullopt;
+  }
+
+  std::size_t MappedWindows() const {
+    std::size_t count = 0;
+    for (const WindowInfo& window : display_.Windows()) count += window.mapped ? 1 : 0;
+    return count;
+  }
+
+  static bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
+  }
+
+  std::string ScreenTextOnce(const std::string& awaited) {
+    if (std::optional<std::string> text = ScreenText(awaited, 20s)) return *text;
+    KeepScreen("never-showed");
+    ADD_FAILURE() << "the screen never showed " << awaited
+                  << "; the program wrote: " << (program_ ? program_->Output() : "");
+    return {};
+  }
+
+  // With TAVORIX4_TEST_SHOTS naming a folder, the screen is kept there as NAME-LOCALE.png, for a
+  // person to look at.
+  void KeepScreen(const std::string& name) const {
+    const std::string folder = Environment("TAVORIX4_TEST_SHOTS");
+    if (folder.empty()) return;
+    display_.Screenshot(fs::path(folder) / (name + "-" + GetParam().name + ".png"));
+  }
+
+  std::optional<int> ProgramStatus() {
+    return program_ ? program_->Wait(kProgramLimit + 10s) : std::nullopt;
+  }
+
+  VirtualDisplay display_;
+  std::unique_ptr<ChildProcess> program_;
+};
+
+// The lines of a text copy (no empty rows).
+std::vector<std::string> CopiedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (end > start) lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST_P(Win32ProgramTest, APipeRunGivesTheBytesOfTheLinuxProgram) {
+  const std::string linuxProgram = Environment("TAVORIX4_LINUX_PROGRAM");
+  ASSERT_FALSE(linuxProgram.empty()) << "TAVORIX4_LINUX_PROGRAM is not set (scripts/test-win32.sh)";
+  const fs::path input = display_.Directory() / "input";
+  std::ofstream(input, std::ios::binary) << kInput;
+  const fs::path windows = display_.Directory() / "windows.out";
+  const fs::path expected = display_.Directory() / "linux.out";
+  const std::string run = "'" TAVORIX4_WINE_RUN "' '" TAVORIX4_WIN32_PROGRAM "' <'" +
+                          input.string() + "' >'" + windows.string() + "'";
+  const CommandResult result = display_.Run({"sh", "-c", run}, kProgramLimit, ProgramEnvironment());
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, 0) << result.output;
+  const CommandResult reference =
+      display_.Run({"sh", "-c",
+                    "LANG=C.UTF-8 '" + linuxProgram + "' <'" + input.string() + "' >'" +
+                        expected.string() + "'"},
+                   20s);
+  ASSERT_EQ(reference.status, 0) << reference.output;
+  const std::string transcript = ReadFile(windows);
+  EXPECT_EQ(transcript, ReadFile(expected));
+  EXPECT_NE(transcript.find("お二人の恋愛成功率は　４２％　です。"), std::string::npos)
+      << transcript;
+}
+
+TEST_P(Win32ProgramTest, TheWindowIsTypedIntoAndShowsTheFortuneInItsColours) {
+  const WindowInfo window = StartWindow();
+  ASSERT_NE(window.id, 0u);
+  TypeLine("たろう");
+  TypeLine("はなこ");
+  const std::string screen = ScreenTextOnce("何かキーを押してください。");
+  const std::vector<std::string> lines = CopiedLines(screen);
+  ASSERT_GE(lines.size(), 10u) << screen;
+  EXPECT_EQ(lines[0], "男性の名前を入力してください ： たろう");
+  EXPECT_EQ(lines[1], "女性の名前を入力してください ： はなこ");
+  EXPECT_EQ(lines[3], "名前 ： たろうはなこ");
+  EXPECT_EQ(lines[lines.size() - 2], "      お二人の恋愛成功率は　４２％　です。");
+
+  // The calculating message is a red band with dark glyphs, the rate a magenta one.
+  const std::optional<Picture> picture = display_.Grab(window.id);
+  ASSERT_TRUE(picture);
+  int red = 0, magenta = 0;
+  for (const std::uint32_t pixel : picture->pixels) {
+    const int r = pixel >> 16 & 0xFF, g = pixel >> 8 & 0xFF, b = pixel & 0xFF;
+    if (r > 200 && g < 60 && b < 60) ++red;
+    if (r > 200 && g < 60 && b > 200) ++magenta;
+  }
+  EXPECT_GT(red, 8 * 16 * 10) << "the red band of 現在計算中.....";
+  EXPECT_GT(magenta, 8 * 16 * 4) << "the magenta band of ４２％";
+
+  // The final wait takes any key; the window goes and the status is 0.
+  ASSERT_TRUE(display_.Key({"space"}));
+  EXPECT_EQ(ProgramStatus(), 0);
+}
+
+TEST_P(Win32ProgramTest, CtrlCAtTheFinalWaitShowsTheBreakAndEndsWithStatus0) {
+  const WindowInfo window = StartWindow();
+  ASSERT_NE(window.id, 0u);
+  TypeLine("たろう");
+  TypeLine("はなこ");
+  ScreenTextOnce("何かキーを押してください。");
+  ASSERT_TRUE(display_.Key({"ctrl+c"}));
+  const std::string screen = ScreenTextOnce("任意のキーを押してください");
+  EXPECT_NE(screen.find("中断しました"), std::string::npos) << screen;
+  ASSERT_TRUE(display_.Key({"Return"}));
+  EXPECT_EQ(ProgramStatus(), 0);
+}
+
+TEST_P(Win32ProgramTest, TheCloseBoxEndsTheProgramWithStatus0) {
+  const WindowInfo window = StartWindow();
+  ASSERT_NE(window.id, 0u);
+  // Wine draws the caption's buttons itself; the close box is the last, at the right end.
+  ASSERT_TRUE(display_.Click(window.x + window.width - 12, window.y + 11));
+  EXPECT_EQ(ProgramStatus(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, Win32ProgramTest,
+                         ::testing::Values(WineLocale{"Japanese", true},
+                                           WineLocale{"Plain", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavorix::test
