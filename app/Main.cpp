@@ -1,6 +1,10 @@
-// The executable: chooses the backend once, runs the fortune program through the process entry,
-// and for a pipe run writes the screen to standard output at the end.
+// The executable: chooses the backend once and runs the fortune program through the process
+// entry. A pipe run writes its screen to standard output as text, in the locale's character set:
+// each row as it scrolls off the top, then the last screen.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -9,12 +13,18 @@
 #include "app/AboutOptions.h"
 #include "app/RunFortune.h"
 #include "platform/LocaleText.h"
+#include "platform/PipeSignals.h"
 #include "platform/Platform.h"
 #include "platform/choice/BackendChoice.h"
 #include "platform/headless/PipeBackend.h"
 #include "runtime/ProgramEntry.h"
+#include "runtime/ScreenTranscript.h"
 
 namespace {
+
+using namespace tavorix;
+
+constexpr int kFailed = 1;
 
 // The text after the program name, as the command line would show it.
 std::string CommandLineTail(int argc, char** argv) {
@@ -26,38 +36,95 @@ std::string CommandLineTail(int argc, char** argv) {
   return tail;
 }
 
-// Writes the pipe run's screen to standard output in the locale's character set, a row at a time so
-// that a long run needs no second copy of its whole screen. False when it could not be written.
-bool WriteScreenText(const tavorix::platform::PipeBackend& pipe) {
-  try {
-    for (std::string_view row : pipe.TranscriptRows()) {
-      std::string line = tavorix::platform::Cp932ToLocale(row);
-      line += '\n';
-      if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) break;
-    }
-  } catch (const std::bad_alloc&) {
-    std::fputs("Tavorix4: not enough memory to write the screen\n", stderr);
-    return false;
+void SayWhy(const char* reason) {
+  std::fprintf(stderr, "Tavorix4: %s\n", reason);
+}
+
+// The rows of a pipe run on standard output. They reach the reader whenever the program waits for
+// input, and at the end; a row that cannot be written is told once and ends the run, as a user
+// closing the window would.
+class StandardOutputTranscript : public ScreenTranscript {
+ public:
+  explicit StandardOutputTranscript(platform::PipeBackend& pipe) : pipe_(&pipe) {}
+  // The program has ended: a failure has no run left to end.
+  void ProgramEnded() { pipe_ = nullptr; }
+
+  void Row(std::string_view row) override {
+    if (failed_) return;
+    line_ = platform::Cp932ToLocale(row);
+    line_ += '\n';
+    if (std::fwrite(line_.data(), 1, line_.size(), stdout) != line_.size()) Fail(errno);
   }
-  return std::fflush(stdout) == 0 && !std::ferror(stdout);
+
+  // False once anything could not be written.
+  bool Flush() {
+    if (!failed_ && std::fflush(stdout) != 0) Fail(errno);
+    return !failed_;
+  }
+
+ private:
+  void Fail(int error) {
+    failed_ = true;
+    const std::string reason =
+        std::string("the screen cannot be written to standard output: ") + std::strerror(error);
+    SayWhy(reason.c_str());
+    if (pipe_ != nullptr) pipe_->EndInput();
+  }
+
+  platform::PipeBackend* pipe_;
+  std::string line_;
+  bool failed_ = false;
+};
+
+int Run(int argc, char** argv) {
+  // --help and --version answer before anything of the window system is touched.
+  if (const std::optional<int> answered = AnswerAboutOption(argc, argv)) return *answered;
+  platform::SetLocaleFromEnvironment();
+  const platform::BackendKind kind = platform::ChooseBackend(platform::ProcessCircumstances());
+  std::unique_ptr<platform::Backend> backend = platform::CreateBackend(kind);
+  std::optional<StandardOutputTranscript> transcript;
+  if (auto* pipe = dynamic_cast<platform::PipeBackend*>(backend.get())) {
+    // Without the converters every typed name and every row would come out as "?".
+    if (!platform::LocaleConvertersAvailable()) {
+      SayWhy("the locale's character set cannot be converted to and from code page 932");
+      return kFailed;
+    }
+    platform::CatchPipeSignals();
+    transcript.emplace(*pipe);
+    SetScreenTranscript(&*transcript);
+    pipe->SetBeforeWaiting([&transcript] { transcript->Flush(); });
+  }
+  platform::InstallPlatform(std::make_unique<platform::Platform>(std::move(backend)));
+  auto status = static_cast<int>(ProgramEntry(CommandLineTail(argc, argv),
+                                              platform::ThePlatform().Windows().StartupShowState(),
+                                              RunFortune));
+  if (transcript) transcript->ProgramEnded();
+  // Windows still open are destroyed first: their last screen is written too.
+  platform::RemovePlatform();
+  if (transcript) {
+    // A screen that cannot be written is a failed run, whatever the program's own status.
+    if (!transcript->Flush()) status = kFailed;
+    SetScreenTranscript(nullptr);
+  }
+  // A run ended by SIGTERM or SIGHUP, its screen written, ends as that signal ends a process.
+  if (const int signal = platform::EndingPipeSignal()) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace tavorix;
-  // --help and --version answer before anything of the window system is touched.
-  if (const std::optional<int> answered = AnswerAboutOption(argc, argv)) return *answered;
-  platform::SetLocaleFromEnvironment();
-  const platform::BackendKind kind = platform::ChooseBackend(platform::ProcessCircumstances());
-  platform::InstallPlatform(std::make_unique<platform::Platform>(platform::CreateBackend(kind)));
-  platform::Platform& platform = platform::ThePlatform();
-  std::uint32_t status =
-      ProgramEntry(CommandLineTail(argc, argv), platform.Windows().StartupShowState(), RunFortune);
-  if (auto* pipe = dynamic_cast<platform::PipeBackend*>(&platform.GetBackend())) {
-    // A screen that cannot be written is a failed run, whatever the program's own status.
-    if (!WriteScreenText(*pipe)) status = 1;
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    try {
+      platform::RemovePlatform();
+    } catch (...) {
+    }
+    SayWhy("not enough memory");
+    return kFailed;
   }
-  platform::RemovePlatform();
-  return static_cast<int>(status);
 }

@@ -104,6 +104,9 @@ class DrawingBackend {
   virtual void CopyPixels(Canvas destination, Rect area, Canvas source, Point sourceOrigin) = 0;
   virtual void ScrollPixels(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy) = 0;
   virtual Rgb NearestColor(Rgb color) const = 0;
+  // False where nothing drawn is ever seen (a pipe run keeps its screen as text): the program then
+  // need not draw while it writes.
+  virtual bool DrawingSeen() const { return true; }
 };
 
 // The caret as the display shows it, and the input method.

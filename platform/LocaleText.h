@@ -24,8 +24,12 @@ std::optional<std::size_t> LocaleCharacterLength(std::string_view bytes);
 // One locale character to its code page 932 bytes; nullopt when it has no code page 932 form.
 std::optional<std::string> LocaleCharacterToCp932(std::string_view character);
 
-// Whole texts, character by character; a character that does not convert becomes "?".
+// Whole texts; a character that does not convert becomes "?".
 std::string LocaleToCp932(std::string_view text);
 std::string Cp932ToLocale(std::string_view text);
+
+// Whether the conversions between the locale's character set and code page 932 can be had at all
+// (the system has both converters and the memory to open them).
+bool LocaleConvertersAvailable();
 
 }  // namespace tavorix::platform

@@ -58,6 +58,10 @@ void PixelDrawing::ScrollPixels(WindowHandle window, Rect area, std::int32_t dx,
   painting_.InvalidateUncovered(window, area, dx, dy);
 }
 
+bool PixelDrawing::Seen() const {
+  return backend_.DrawingSeen();
+}
+
 Rgb PixelDrawing::NearestColor(Rgb color) {
   return backend_.NearestColor(color);
 }

@@ -55,6 +55,8 @@ class PixelDrawing {
   // window paints it; until then it keeps what it showed.
   void ScrollPixels(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy);
   Rgb NearestColor(Rgb color);
+  // False where nothing drawn is ever seen (a pipe run keeps its screen as text).
+  bool Seen() const;
 
  private:
   DrawingBackend& backend_;

@@ -1,6 +1,7 @@
 #include "platform/WindowManager.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/Backend.h"
 #include "platform/Platform.h"
@@ -22,20 +23,30 @@ WindowHandle WindowManager::Create(std::string_view className, const CreateParam
   const auto found = std::find_if(classes_.begin(), classes_.end(),
                                   [&](const WindowClass& c) { return c.name == className; });
   if (found == classes_.end()) return 0;
-  WindowState& state = windows_.Add();
-  state.className = found->name;
-  state.procedure = found->procedure;
-  state.background = found->background;
-  state.classStyle = found->style;
-  state.style = params.style;
-  state.title = params.title;
-  state.userData = params.userData;
-  state.client = backend_.DefaultClientSize();
-  const Rect frame = backend_.AdjustWindowRect(state.ClientRect(), params.style);
-  state.windowRect = {0, 0, frame.Width(), frame.Height()};
-  state.systemMenu = StandardSystemMenu();
-  const WindowHandle handle = state.handle;
-  backend_.WindowCreated(handle, params);
+  WindowHandle handle = 0;
+  try {
+    WindowState& state = windows_.Add();
+    state.className = found->name;
+    state.procedure = found->procedure;
+    state.background = found->background;
+    state.classStyle = found->style;
+    state.style = params.style;
+    state.title = params.title;
+    state.userData = params.userData;
+    state.client = backend_.DefaultClientSize();
+    const Rect frame = backend_.AdjustWindowRect(state.ClientRect(), params.style);
+    state.windowRect = {0, 0, frame.Width(), frame.Height()};
+    state.systemMenu = StandardSystemMenu();
+    handle = state.handle;
+    backend_.WindowCreated(handle, params);
+  } catch (const std::bad_alloc&) {
+    // No memory for the window or its native side: the window cannot be made.
+    if (handle != 0) {
+      windows_.Remove(handle);
+      backend_.WindowDestroyed(handle);
+    }
+    return 0;
+  }
   const auto paramsPointer = reinterpret_cast<std::intptr_t>(&params);
   if (platform_.Messages().Send(handle, MessageKind::Create, 0, paramsPointer) == -1) {
     windows_.Remove(handle);

@@ -2,7 +2,9 @@
 
 #include "base/Break.h"
 #include "input/Caret.h"
+#include "platform/Platform.h"
 #include "runtime/ErrorReport.h"
+#include "runtime/ScreenTranscript.h"
 #include "screen/ImmediateDrawing.h"
 
 namespace tavorix {
@@ -12,8 +14,10 @@ void ConnectLayers() {
 }
 
 void ConnectTextScreen(TextScreen& screen) {
-  ConnectImmediateDrawing(screen.callbacks);
+  // Where nothing drawn is seen, the writes are not drawn either; painting still is.
+  if (platform::ThePlatform().Drawing().Seen()) ConnectImmediateDrawing(screen.callbacks);
   ConnectCaret(screen.callbacks);
+  ConnectScreenTranscript(screen.callbacks);
 }
 
 }  // namespace tavorix

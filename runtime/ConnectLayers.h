@@ -10,7 +10,8 @@ namespace tavorix {
 
 void ConnectLayers();
 
-// The window's text screen reports its changes to the immediate drawing and to the caret.
+// The window's text screen reports its changes to the immediate drawing and to the caret, and the
+// rows that scroll off its top to the screen transcript when there is one.
 void ConnectTextScreen(TextScreen& screen);
 
 }  // namespace tavorix

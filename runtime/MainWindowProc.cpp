@@ -10,6 +10,7 @@
 #include "runtime/ErrorHelp.h"
 #include "runtime/ErrorReport.h"
 #include "runtime/MainForm.h"
+#include "runtime/ScreenTranscript.h"
 #include "screen/ScreenRendering.h"
 #include "screen/TextScreen.h"
 
@@ -38,6 +39,7 @@ std::intptr_t HandleCreate(WindowHandle window) {
 
 std::intptr_t HandleDestroy(WindowHandle window) {
   ShowErrorHelp(false, ActiveWindow());
+  if (const TextScreen* screen = FindTextScreen(window)) TranscribeLastGrid(*screen);
   ReleaseWindowRecord(window);
   if (window == MainWindow()) {
     SetMainWindow(0);

@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "runtime/ConnectLayers.h"
 #include "runtime/ErrorReport.h"
+#include "runtime/ScreenTranscript.h"
 #include "runtime/Termination.h"
 #include "screen/ScreenReset.h"
 #include "text/TextReset.h"
@@ -14,6 +15,7 @@ namespace tavorix {
 void ResetRuntimeRecords() {
   TheTermination() = {};
   ThePauseState() = {};
+  SetScreenTranscript(nullptr);
 }
 
 void ResetProcess() {

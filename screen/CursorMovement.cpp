@@ -24,6 +24,7 @@ void ScrollRegionUp(TextScreen& screen) {
   const ScrollRegion& region = state.scrollRegion;
   if (screen.buffer) {
     TextRow* first = screen.buffer->rows.data() + region.first;
+    if (region.first == 0) ReportScrolledOff(screen, *first);
     std::memmove(first, first + 1, sizeof(TextRow) * static_cast<std::size_t>(region.count - 1));
     BlankGridCells(state, first[region.count - 1], 0, state.columns);
   }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "screen/ScreenState.h"
 
@@ -36,6 +37,9 @@ struct ScreenCallbacks {
   // The rows of `region` moved up by one row, in one block, and its last row is blank: the
   // listener decides what of the window to move, redraw or invalidate.
   std::function<void(const TextScreen& screen, ScrollRegion region)> scrollUp;
+  // The grid's top row is about to scroll off: `bytes` are its cells in the grid, as stored. Its
+  // text is gone from the grid after the scroll that follows.
+  std::function<void(const TextScreen& screen, std::string_view bytes)> scrolledOff;
   // A write, a cursor placement or a typed byte begins; until moveCursor ends it, the cells
   // change under the cursor's mark, which is taken down meanwhile.
   std::function<void(const TextScreen& screen)> beginUpdate;

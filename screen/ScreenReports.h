@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "screen/TextScreen.h"
 
@@ -19,6 +20,15 @@ inline void ReportCells(const TextScreen& screen, std::int32_t row, std::int32_t
 inline void ReportRows(const TextScreen& screen, std::int32_t first, std::int32_t count) {
   if (screen.callbacks.damage) {
     screen.callbacks.damage(screen, {first, first + count, 0, screen.state.columns});
+  }
+}
+
+// The top row of the grid, about to scroll off.
+inline void ReportScrolledOff(const TextScreen& screen, const TextRow& row) {
+  if (screen.callbacks.scrolledOff) {
+    screen.callbacks.scrolledOff(screen,
+                                 std::string_view(reinterpret_cast<const char*>(row.bytes.data()),
+                                                  static_cast<std::size_t>(screen.state.columns)));
   }
 }
 

@@ -142,6 +142,9 @@ class HeadlessBackend : public Backend,
   bool HasInputMethod() const override { return inputMethod_; }
   void PlaceConversionWindow(WindowHandle window, Point position) override;
 
+ protected:
+  EventSource& Source() { return *source_; }
+
  private:
   static constexpr FontHandle kSystemFont = 1;
 

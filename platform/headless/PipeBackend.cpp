@@ -1,21 +1,13 @@
 #include "platform/headless/PipeBackend.h"
 
+#include <string>
+
 #include "platform/LocaleText.h"
 #include "platform/headless/StdinEvents.h"
 
 namespace tavorix::platform {
 
 namespace {
-
-// A pixel never drawn shows nothing, like a blank.
-std::string RowText(const PixelImage& image, std::int32_t y) {
-  std::string row = image.RowBytes(y);
-  for (char& byte : row) {
-    if (byte == '\0') byte = ' ';
-  }
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
-}
 
 // The box's text as lines of its own: carriage returns dropped, no empty lines before it.
 std::string BoxText(const std::string& text) {
@@ -30,33 +22,19 @@ std::string BoxText(const std::string& text) {
 }  // namespace
 
 PipeBackend::PipeBackend(int input, std::FILE* errors)
-    : HeadlessBackend(std::make_unique<StdinEvents>(input, [this] { Beep(); })), errors_(errors) {}
+    : PipeBackend(std::make_unique<StdinEvents>(input, [this] { Beep(); }), errors) {}
 
-std::vector<std::string> PipeBackend::Rows(WindowHandle window, std::int32_t first,
-                                           std::int32_t last) const {
-  std::vector<std::string> rows;
-  const PixelImage* image = WindowPixels(window);
-  if (image == nullptr) return rows;
-  for (std::int32_t y = first; y < last && y < image->GetSize().height; ++y) {
-    rows.push_back(RowText(*image, y));
-  }
-  return rows;
+PipeBackend::PipeBackend(std::unique_ptr<StdinEvents> events, std::FILE* errors)
+    : HeadlessBackend(std::move(events)),
+      events_(static_cast<StdinEvents*>(&Source())),
+      errors_(errors) {}
+
+void PipeBackend::EndInput() {
+  events_->EndInput();
 }
 
-void PipeBackend::ScrollPixels(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy) {
-  if (window == MainWindow() && dy < 0 && area.top == 0) {
-    for (std::string& row : Rows(window, 0, -dy)) scrolledOff_.push_back(std::move(row));
-  }
-  HeadlessBackend::ScrollPixels(window, area, dx, dy);
-}
-
-void PipeBackend::WindowDestroyed(WindowHandle window) {
-  if (window == MainWindow() && !gridKept_) {
-    const PixelImage* image = WindowPixels(window);
-    lastGrid_ = Rows(window, 0, image != nullptr ? image->GetSize().height : 0);
-    gridKept_ = true;
-  }
-  HeadlessBackend::WindowDestroyed(window);
+void PipeBackend::SetBeforeWaiting(std::function<void()> beforeWaiting) {
+  events_->SetBeforeWaiting(std::move(beforeWaiting));
 }
 
 MessageBoxResult PipeBackend::MessageBox(const MessageBoxRequest& request) {
@@ -66,23 +44,6 @@ MessageBoxResult PipeBackend::MessageBox(const MessageBoxRequest& request) {
   std::fprintf(errors_, "%s\n", text.c_str());
   std::fflush(errors_);
   return MessageBoxResult::Ok;
-}
-
-std::vector<std::string_view> PipeBackend::TranscriptRows() const {
-  std::size_t gridRows = lastGrid_.size();
-  while (gridRows > 0 && lastGrid_[gridRows - 1].empty()) --gridRows;
-  std::vector<std::string_view> rows(scrolledOff_.begin(), scrolledOff_.end());
-  rows.insert(rows.end(), lastGrid_.begin(), lastGrid_.begin() + gridRows);
-  return rows;
-}
-
-std::string PipeBackend::Transcript() const {
-  std::string text;
-  for (std::string_view row : TranscriptRows()) {
-    text += row;
-    text += '\n';
-  }
-  return text;
 }
 
 }  // namespace tavorix::platform

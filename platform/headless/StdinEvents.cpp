@@ -1,8 +1,10 @@
 #include "platform/headless/StdinEvents.h"
 
+#include <csignal>
 #include <utility>
 
 #include "platform/LocaleText.h"
+#include "platform/PipeSignals.h"
 
 namespace tavorix::platform {
 
@@ -11,6 +13,7 @@ namespace {
 constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
 constexpr std::uint8_t kEnter = 0x0D;
+constexpr std::uint8_t kBreak = 0x03;
 
 }  // namespace
 
@@ -19,6 +22,7 @@ StdinEvents::StdinEvents(int descriptor, std::function<void()> beep)
 
 std::optional<NativeEvent> StdinEvents::Wait(const Deadline& deadline) {
   for (;;) {
+    TakeSignal();
     if (!pending_.empty() || TakeCharacter()) return Poll();
     if (endOfInput_) {
       if (closed_) return std::nullopt;
@@ -30,14 +34,48 @@ std::optional<NativeEvent> StdinEvents::Wait(const Deadline& deadline) {
 }
 
 std::optional<NativeEvent> StdinEvents::Poll() {
-  if (pending_.empty()) return std::nullopt;
+  TakeSignal();
+  if (pending_.empty()) return CloseNow();
   const NativeEvent event = pending_.front();
   pending_.pop_front();
   return event;
 }
 
+void StdinEvents::EndInput() {
+  input_.clear();
+  consumed_ = 0;
+  endOfInput_ = true;
+  closeNow_ = true;
+}
+
+std::optional<NativeEvent> StdinEvents::CloseNow() {
+  if (!closeNow_ || closed_) return std::nullopt;
+  closed_ = true;
+  return NativeEvent::Close();
+}
+
+void StdinEvents::TakeSignal() {
+  const int signal = TakePipeSignal();
+  if (signal == 0) return;
+  pending_.clear();
+  if (signal != SIGINT) {
+    EndInput();
+    return;
+  }
+  // The break first; the window closes at the next wait, which is the break's pause.
+  pending_.push_back(NativeEvent::Char(kBreak));
+  input_.clear();
+  consumed_ = 0;
+  endOfInput_ = true;
+}
+
 bool StdinEvents::Fill(const Deadline& deadline) {
   if (endOfInput_) return false;
+  if (beforeWaiting_) beforeWaiting_();
+  if (consumed_ > 0) {
+    input_.erase(0, consumed_);
+    consumed_ = 0;
+  }
   switch (stream_.Read(deadline, input_)) {
     case InputStream::Result::Data: return true;
     case InputStream::Result::Nothing: return false;
@@ -47,25 +85,26 @@ bool StdinEvents::Fill(const Deadline& deadline) {
 }
 
 bool StdinEvents::TakeCharacter() {
-  while (!input_.empty()) {
-    const char first = input_.front();
+  while (consumed_ < input_.size()) {
+    const std::string_view rest = std::string_view(input_).substr(consumed_);
+    const char first = rest.front();
     if (first == kLineFeed || first == kCarriageReturn) {
       const bool sameEnter = first == kLineFeed && afterCarriageReturn_;
       afterCarriageReturn_ = first == kCarriageReturn;
-      input_.erase(0, 1);
+      ++consumed_;
       if (sameEnter) continue;
       pending_.push_back(NativeEvent::Char(kEnter));
       return true;
     }
     afterCarriageReturn_ = false;
-    const std::optional<std::size_t> length = LocaleCharacterLength(input_);
+    const std::optional<std::size_t> length = LocaleCharacterLength(rest);
     const bool incomplete = length && *length == 0;
     if (incomplete && !endOfInput_) return false;  // the rest has not come yet
     // An invalid byte is skipped alone; a character cut off by the end of input goes whole.
-    const std::size_t take = !length ? 1 : incomplete ? input_.size() : *length;
+    const std::size_t take = !length ? 1 : incomplete ? rest.size() : *length;
     const std::optional<std::string> bytes =
-        length && !incomplete ? LocaleCharacterToCp932(input_.substr(0, take)) : std::nullopt;
-    input_.erase(0, take);
+        length && !incomplete ? LocaleCharacterToCp932(rest.substr(0, take)) : std::nullopt;
+    consumed_ += take;
     if (!bytes || bytes->empty()) {
       if (beep_) beep_();
       continue;

@@ -14,24 +14,44 @@ namespace tavorix::platform {
 // Each character of the locale's character set becomes its code page 932 bytes; a line feed (or a
 // carriage return, or both together) is Enter and byte 0x03 is Ctrl+C. A character without a code
 // page 932 form beeps and types nothing. The end of the input closes the window, once.
+//
+// The signals of a pipe run (PipeSignals.h) come in as events too, also to a look at the queue
+// while the program computes: SIGINT types Ctrl+C and ends the input (the window closes at the
+// next wait, the break's pause), SIGTERM and SIGHUP close the window at once; what was not typed
+// yet is dropped.
 class StdinEvents : public EventSource {
  public:
   StdinEvents(int descriptor, std::function<void()> beep);
 
   std::optional<NativeEvent> Wait(const Deadline& deadline) override;
-  // Only the second byte of a character already begun; a new character waits for a wait.
+  // The second byte of a character already begun, or what a signal or EndInput asks for; a new
+  // character waits for a wait.
   std::optional<NativeEvent> Poll() override;
   bool Exhausted() const override { return closed_ && pending_.empty(); }
+
+  // Nothing more is typed: the window closes at the next look at the queue.
+  void EndInput();
+  // Called before each time the events wait for standard input.
+  void SetBeforeWaiting(std::function<void()> beforeWaiting) {
+    beforeWaiting_ = std::move(beforeWaiting);
+  }
 
  private:
   // Reads what standard input has by the deadline; false when nothing came.
   bool Fill(const Deadline& deadline);
   // Turns the next whole character of the input into pending events; false when none is whole.
   bool TakeCharacter();
+  // Acts on a signal that came.
+  void TakeSignal();
+  // The close, once, when the input ended by a signal or EndInput.
+  std::optional<NativeEvent> CloseNow();
 
   InputStream stream_;
   std::function<void()> beep_;
-  std::string input_;                // bytes read and not yet typed
+  std::function<void()> beforeWaiting_;
+  std::string input_;  // bytes read; those from `consumed_` on are not typed yet
+  std::size_t consumed_ = 0;
+  bool closeNow_ = false;            // the input was ended from outside
   std::deque<NativeEvent> pending_;  // the bytes of the character being typed
   bool endOfInput_ = false;
   bool closed_ = false;               // the close event was handed out

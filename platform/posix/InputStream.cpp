@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/InputStream.h"
+#include "platform/PipeSignals.h"
 
 namespace tavorix::platform {
 
@@ -17,10 +18,11 @@ InputStream::InputStream(int descriptor) : reader_(std::make_shared<Reader>(Read
 InputStream::~InputStream() = default;
 
 InputStream::Result InputStream::Read(const Deadline& deadline, std::string& into) {
-  pollfd watch{reader_->descriptor, POLLIN, 0};
-  const int ready = ::poll(&watch, 1, deadline.TimeoutMs());
+  // A signal of the run wakes the wait as well (a descriptor of -1 is not watched).
+  pollfd watch[2] = {{reader_->descriptor, POLLIN, 0}, {PipeSignalDescriptor(), POLLIN, 0}};
+  const int ready = ::poll(watch, 2, deadline.TimeoutMs());
   if (ready < 0 && errno == EINTR) return Result::Nothing;
-  if (ready == 0) return Result::Nothing;
+  if (ready == 0 || (ready > 0 && watch[0].revents == 0)) return Result::Nothing;
   char buffer[4096];
   const ssize_t count = ready < 0 ? -1 : ::read(reader_->descriptor, buffer, sizeof buffer);
   if (count < 0 && errno == EINTR) return Result::Nothing;

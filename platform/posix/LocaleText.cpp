@@ -45,10 +45,14 @@ class DescriptorCache {
   std::vector<Entry> entries_;
 };
 
+DescriptorCache& Descriptors() {
+  static DescriptorCache cache;
+  return cache;
+}
+
 // Converts one complete character from the initial shift state; nullopt on any failure.
 std::optional<std::string> ConvertPiece(const char* to, const char* from, std::string_view piece) {
-  static DescriptorCache cache;
-  iconv_t descriptor = cache.Get(to, from);
+  iconv_t descriptor = Descriptors().Get(to, from);
   if (descriptor == DescriptorCache::kNoDescriptor) return std::nullopt;
   iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
   char buffer[32];
@@ -93,15 +97,39 @@ std::optional<std::string> LocaleCharacterToCp932(std::string_view character) {
 }
 
 std::string Cp932ToLocale(std::string_view text) {
-  const char* locale = nl_langinfo(CODESET);
   std::string out;
-  while (!text.empty()) {
-    const std::size_t take = CharacterLength(text, 0);
-    const std::optional<std::string> converted = ConvertPiece(locale, kCp932, text.substr(0, take));
-    out += converted ? *converted : kReplacement;
-    text.remove_prefix(take);
+  iconv_t descriptor = Descriptors().Get(nl_langinfo(CODESET), kCp932);
+  if (descriptor == DescriptorCache::kNoDescriptor) return std::string(text.size(), '?');
+  // The whole text at once; only a character without a form in the locale (or cut off by the
+  // end) is taken alone, and becomes "?".
+  iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+  char buffer[1024];
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  while (inLeft > 0) {
+    char* to = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t result = iconv(descriptor, &in, &inLeft, &to, &outLeft);
+    out.append(buffer, to);
+    if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    const std::size_t take = CharacterLength(std::string_view(in, inLeft), 0);
+    out += kReplacement;
+    in += take;
+    inLeft -= take;
+    iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+  }
+  char* to = buffer;
+  std::size_t outLeft = sizeof buffer;
+  if (iconv(descriptor, nullptr, nullptr, &to, &outLeft) != static_cast<std::size_t>(-1)) {
+    out.append(buffer, to);
   }
   return out;
+}
+
+bool LocaleConvertersAvailable() {
+  const char* locale = nl_langinfo(CODESET);
+  return ConvertPiece(kCp932, locale, "a").has_value() &&
+         ConvertPiece(locale, kCp932, "a").has_value();
 }
 
 }  // namespace tavorix::platform

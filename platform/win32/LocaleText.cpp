@@ -78,4 +78,9 @@ std::string Cp932ToLocale(std::string_view text) {
   return out;
 }
 
+// The system converts between code page 932 and UTF-8 itself; there is nothing to load.
+bool LocaleConvertersAvailable() {
+  return true;
+}
+
 }  // namespace tavorix::platform

@@ -1,15 +1,23 @@
 // The built program run from a pipe: standard input typed as keys, the screen on standard output
 // in the locale's character set, the program's own exit status.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TemporaryConfigHome.h"
 
 namespace tavorix {
@@ -117,9 +125,122 @@ TEST_F(PipeRunTest, APlainAsciiLocaleIsTakenAsUtf8) {
   }
 }
 
-TEST_F(PipeRunTest, AScreenThatCannotBeWrittenFailsTheRun) {
+std::string LongNames() {
+  return std::string(255, 'a') + "\n" + std::string(255, 'b') + "\n";
+}
+
+TEST_F(PipeRunTest, AScreenThatCannotBeWrittenFailsTheRunAndSaysWhy) {
   const Outcome outcome = Run("たろう\nはなこ\nx", "/dev/full");
   EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.errors,
+            "Tavorix4: the screen cannot be written to standard output: No space left on device\n");
+}
+
+// The reader goes away at once; the long run writes more than a pipe holds. With SIGPIPE ignored
+// the run says so and fails; at its default the process dies of it, as every filter does.
+TEST_F(PipeRunTest, AReaderThatWentAwayEndsTheRun) {
+  const std::filesystem::path in = home_.Path() / "input";
+  const std::filesystem::path err = home_.Path() / "errors";
+  std::ofstream(in, std::ios::binary) << LongNames() << "x";
+  for (const bool ignored : {true, false}) {
+    const std::string command = std::string("bash -c \"") + (ignored ? "trap '' PIPE; " : "") +
+                                "env -u DISPLAY -u WAYLAND_DISPLAY -u TAVORIX4_BACKEND "
+                                "LC_ALL=C.UTF-8 '" TAVORIX4_EXECUTABLE "' <'" +
+                                in.string() + "' 2>'" + err.string() +
+                                "' | true; exit \\${PIPESTATUS[0]}\"";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    std::ifstream errors(err, std::ios::binary);
+    const std::string said(std::istreambuf_iterator<char>(errors), {});
+    if (ignored) {
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_EQ(said, "Tavorix4: the screen cannot be written to standard output: Broken pipe\n");
+    } else {
+      EXPECT_EQ(WEXITSTATUS(status), 128 + SIGPIPE);
+      EXPECT_EQ(said, "");
+    }
+  }
+}
+
+// Forty lines that are asked for again, then the run waits for the next with standard input still
+// open: the rows that scrolled off are out while it waits. SIGTERM and SIGHUP then write the rest
+// of the screen and end the process by their signal; SIGINT is the break, as Ctrl+C: its report
+// and pause, which the ended input answers.
+TEST_F(PipeRunTest, SignalsEndTheRunWithTheScreenWritten) {
+  constexpr char kAgain[] = "もう一度入力してください";
+  constexpr char kPrompt[] = "\n男性の名前を入力してください ：\n";
+  constexpr char kBreakReport[] = "中断しました Tavorix4.tvx[5行]\n任意のキーを押してください\n";
+  const auto count = [](const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  int n = 0;
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    const std::filesystem::path fifo = home_.Path() / ("keys" + std::to_string(++n));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int keys = open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // held open: no end of input
+    ASSERT_GE(keys, 0);
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += "a,b\n";
+    ASSERT_EQ(write(keys, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    test::ChildProcess child({TAVORIX4_EXECUTABLE},
+                             {"LC_ALL=C.UTF-8", "XDG_CONFIG_HOME=" + home_.Path().string()},
+                             {.input = fifo});
+    ASSERT_TRUE(child.Started());
+    // The last screen holds the last twelve requests; the ones before it scrolled off.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (count(child.Output(), kAgain) < 28 && std::chrono::steady_clock::now() < until) {
+      usleep(20000);
+    }
+    ASSERT_EQ(count(child.Output(), kAgain), 28u) << signal;
+    ASSERT_EQ(kill(child.Pid(), signal), 0);
+    const std::optional<int> status = child.Wait(std::chrono::seconds(30));
+    close(keys);
+    ASSERT_TRUE(status) << signal;
+    const std::string output = child.Output();
+    EXPECT_EQ(count(output, kAgain), 40u) << signal;
+    if (signal == SIGINT) {
+      EXPECT_EQ(*status, 0);
+      EXPECT_TRUE(output.ends_with(kPrompt + std::string(kBreakReport)))
+          << output.substr(output.size() - std::min<std::size_t>(output.size(), 300));
+    } else {
+      EXPECT_EQ(*status, 128 + signal);
+      EXPECT_TRUE(output.ends_with(kPrompt)) << signal;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavorix
+
+namespace tavorix {
+namespace {
+
+// A run that is asked again and again keeps no more memory for the rows it wrote: sixty thousand
+// requests need about what two thousand do (the rows went to standard output as they scrolled).
+TEST(PipeRunMemoryTest, MemoryStaysFlatHoweverLongTheRun) {
+  testing::TemporaryConfigHome home;
+  const auto peakKilobytes = [&](int lines) {
+    const std::filesystem::path in = home.Path() / ("lines" + std::to_string(lines));
+    {
+      std::ofstream file(in, std::ios::binary);
+      for (int i = 0; i < lines; ++i) file << "a,b\n";
+    }
+    test::ChildProcess child({TAVORIX4_EXECUTABLE},
+                             {"LC_ALL=C.UTF-8", "XDG_CONFIG_HOME=" + home.Path().string(),
+                              "ASAN_OPTIONS=quarantine_size_mb=0"},
+                             {.input = in});
+    EXPECT_EQ(child.Wait(std::chrono::seconds(120)), std::optional<int>(0)) << lines;
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+  };
+  const long few = peakKilobytes(2000);
+  const long many = peakKilobytes(60000);
+  EXPECT_LT(many - few, 8 * 1024) << few << " KB, then " << many << " KB";
 }
 
 }  // namespace

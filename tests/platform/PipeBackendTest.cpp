@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -120,33 +121,29 @@ TEST_F(StdinEventsTest, ATimedWaitOnAnOpenPipeTimesOutNoEarlierThanItsDeadline) 
   EXPECT_FALSE(events.Exhausted());
 }
 
+std::vector<MessageKind> procedureSaw;
+
 std::intptr_t Procedure(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
                         std::intptr_t lParam) {
+  procedureSaw.push_back(kind);
   return ThePlatform().Messages().DefaultProcedure(window, kind, wParam, lParam);
 }
 
 class PipeBackendTest : public ProcessTest {};
 
-TEST_F(PipeBackendTest, KeepsScrolledRowsAndTheLastGridAsText) {
+// What is drawn is not seen (the program keeps the screen as text); message boxes go to standard
+// error; an input ended from outside closes the window at the next look at the events.
+TEST_F(PipeBackendTest, DrawsUnseenWritesBoxesToErrorsAndClosesWhenTheInputIsEnded) {
   InputPipe input;
   std::FILE* errors = std::tmpfile();
   auto owned = std::make_unique<PipeBackend>(input.ReadEnd(), errors);
   PipeBackend* backend = owned.get();
   InstallPlatform(std::make_unique<Platform>(std::move(owned)));
   Platform& platform = ThePlatform();
+  EXPECT_FALSE(platform.Drawing().Seen());
   platform.Windows().RegisterClass({"PIPE", 0, Procedure, Rgb{}});
   const WindowHandle window = platform.Windows().Create("PIPE", {});
-  platform.Windows().Move(window, {0, 0, 10, 4}, false);
-  const Canvas canvas = platform.Painting().GetWindowCanvas(window);
-  const FontHandle font = platform.Drawing().SystemFixedFont();
-  platform.Drawing().DrawText(canvas, font, {0, 0}, "top  ", {}, {}, true);
-  platform.Drawing().DrawText(canvas, font, {2, 1}, "\x82\xA0x", {}, {}, false);
-  platform.Drawing().ScrollPixels(window, {0, 0, 10, 4}, 0, -1);  // "top" leaves the window
-  platform.Drawing().DrawText(canvas, font, {0, 3}, "end", {}, {}, false);
-  platform.Drawing().ScrollPixels(window, {0, 0, 10, 4}, 0, -1);
-  platform.Drawing().FillRect(canvas, {0, 3, 10, 4}, {});  // a blank last row
-  platform.Windows().Destroy(window);
-  EXPECT_EQ(backend->Transcript(), "top\n  \x82\xA0x\n\n\nend\n");
+  ASSERT_NE(window, 0u);
 
   platform.Dialogs().MessageBox({0, "Tavorix4.EXE", "\r\n\x83\x81\x83\x82", MessageIcon::Stop});
   std::rewind(errors);
@@ -154,6 +151,17 @@ TEST_F(PipeBackendTest, KeepsScrolledRowsAndTheLastGridAsText) {
   ASSERT_NE(std::fgets(line, sizeof line, errors), nullptr);
   EXPECT_EQ(std::string(line), "Tavorix4.EXE: ??\n");  // the C locale has no form for メモ
   std::fclose(errors);
+
+  input.Write("typed but never taken");
+  procedureSaw.clear();
+  backend->EndInput();
+  Message message;
+  while (platform.Messages().Peek(message, true) && message.kind != MessageKind::Quit) {
+    platform.Messages().Dispatch(message);
+  }
+  EXPECT_NE(std::find(procedureSaw.begin(), procedureSaw.end(), MessageKind::Close),
+            procedureSaw.end());
+  EXPECT_FALSE(platform.Windows().IsWindow(window));
 }
 
 TEST(BackendChoiceTest, PipesRunHeadlessAndAForcedBackendWinsWhenItIsBuilt) {

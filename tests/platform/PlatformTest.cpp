@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <vector>
 
 #include "platform/headless/HeadlessBackend.h"
@@ -120,6 +122,22 @@ TEST_F(PlatformTest, PaintComesOnlyForVisibleWindowsAndNeverSpins) {
 
 // The client area is 80 × 24: the strip that a move uncovers is to be painted, also where the
 // moved area reaches beyond the client area and its pixels would have come from outside.
+// A display that has no memory for the native side of a window.
+class NoMemoryForWindows : public HeadlessBackend {
+ public:
+  void WindowCreated(WindowHandle /*window*/, const CreateParams& /*params*/) override {
+    throw std::bad_alloc();
+  }
+};
+
+TEST_F(PlatformTest, AWindowWithoutMemoryIsNotMade) {
+  InstallPlatform(std::make_unique<Platform>(std::make_unique<NoMemoryForWindows>()));
+  ASSERT_TRUE(platform().Windows().RegisterClass({"TEST", 0, TestProcedure, Rgb{}}));
+  EXPECT_EQ(platform().Windows().Create("TEST", {"title", 0, nullptr}), 0u);
+  EXPECT_EQ(platform().Windows().GetActive(), 0u);
+  EXPECT_TRUE(log.messages.empty());  // the procedure never heard of it
+}
+
 TEST_F(PlatformTest, AScrollInvalidatesTheStripThatTheMoveUncovers) {
   const WindowHandle window = Open();
   struct Case {
