@@ -1,7 +1,6 @@
 #include "app/Compatibility.h"
 
 #include "app/AppTexts.h"
-#include "text/CharacterRule.h"
 #include "text/FloatStatus.h"
 #include "text/HexDigits.h"
 #include "text/IntegerConversions.h"
@@ -28,7 +27,7 @@ std::int32_t Position(float counter) {
 
 // The 1-based byte position of character `character` of the text.
 std::int32_t BytePositionOfCharacter(const TextString& text, std::int32_t character) {
-  return static_cast<std::int32_t>(SkipCharacters(text.View(), 0, character - 1)) + 1;
+  return text.ByteOfCharacter(character - 1) + 1;
 }
 
 // The value of the digit at a position of the row; 0 past its end.
@@ -83,7 +82,7 @@ void BuildDigitRow(TextString& row, const TextString& name, const TextString& ta
   float i = 1;
   do {
     const std::int16_t digit = KanaDigit(name, i, table, statements);
-    statements.line(42), AssignText(row, ConcatText(row, HexDigits(digit)));
+    statements.line(42), AppendText(row, HexDigits(digit));
     statements.line(43);
   } while (NextPass(i, characters));
 }
@@ -103,7 +102,7 @@ void ReduceDigitRow(TextString& row, TextString& next, std::int16_t& step,
     const FloatValue sum = first + DigitValue(row, RoundToInt32(second));
     CheckFloatResult();
     const std::int16_t pairSum = NarrowToInt16(IntegerRemainder(RoundToInt32(sum), 10));
-    statements.line(55), AssignText(next, ConcatText(next, HexDigits(pairSum)));
+    statements.line(55), AppendText(next, HexDigits(pairSum));
     statements.line(56);
   } while (NextPass(i, pairs));
   statements.line(57), AssignText(row, next);

@@ -1,6 +1,7 @@
 // Floating-point arithmetic of the program and the check that follows it.
 #pragma once
 
+#include <cfenv>
 #include <limits>
 
 namespace tavorix {
@@ -10,12 +11,32 @@ namespace tavorix {
 using FloatValue = long double;
 static_assert(std::numeric_limits<FloatValue>::digits >= 64);
 
+// The status flags that are set (FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW, FE_UNDERFLOW, FE_INEXACT),
+// read without a call: this is the common case of every check.
+inline int RaisedFloatFlags() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  // The x87 unit (the extended arithmetic) and the SSE unit keep their flags in the same bits.
+  unsigned short x87 = 0;
+  unsigned int sse = 0;
+  __asm__ volatile("fnstsw %0" : "=am"(x87) : : "memory");
+  __asm__ volatile("stmxcsr %0" : "=m"(sse) : : "memory");
+  return static_cast<int>((x87 | sse) & FE_ALL_EXCEPT);
+#else
+  return std::fetestexcept(FE_ALL_EXCEPT);
+#endif
+}
+
+// Clears the flags `raised` and reports them: 5 for an invalid operation, else 11 for a division
+// by zero, else 6 for an overflow.
+void ReportFloatFlags(int raised);
+
 // Reads and clears the floating-point status flags that arithmetic since the last check has set,
 // and raises 5 for an invalid operation, else 11 for a division by zero, else 6 for an overflow.
-// Underflow and inexact results are never reported.
-void CheckFloatResult();
-
-// Clears whatever status flags are set, without reporting them.
-void ClearRaisedFloatFlags();
+// Underflow and inexact results are never reported. With no flag set it does nothing.
+inline void CheckFloatResult() {
+  if (const int raised = RaisedFloatFlags(); raised != 0) [[unlikely]] {
+    ReportFloatFlags(raised);
+  }
+}
 
 }  // namespace tavorix

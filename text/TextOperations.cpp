@@ -5,6 +5,7 @@
 
 #include "base/Fault.h"
 #include "text/CharacterRule.h"
+#include "text/TextStorage.h"
 
 namespace tavorix {
 
@@ -25,7 +26,7 @@ std::int32_t CharLength(const TextString& text, std::int16_t mode) {
     RaiseError(kIllegalCall);
     return 0;
   }
-  const std::int32_t characters = CountCharacters(text.View());
+  const std::int32_t characters = text.Characters();
   const std::int32_t doubleByte = text.Length() - characters;
   switch (mode) {
     case 0: return characters;
@@ -44,10 +45,10 @@ TextString CharMid(const TextString& text, std::int32_t start, std::int32_t coun
     return {};
   }
   const std::string_view bytes = text.View();
-  const std::int32_t characters = CountCharacters(bytes);
+  const std::int32_t characters = text.Characters();
   if (start > characters || count == 0) return {};
   count = std::min(count, characters - start + 1);
-  const std::size_t begin = SkipCharacters(bytes, 0, start - 1);
+  const auto begin = static_cast<std::size_t>(text.ByteOfCharacter(start - 1));
   const std::size_t end = SkipCharacters(bytes, begin, count);
   return Slice(text, begin, end - begin);
 }
@@ -76,11 +77,11 @@ std::int32_t CharSearch(std::int32_t start, const TextString& searched, const Te
   }
   const std::string_view haystack = searched.View();
   const std::string_view needle = sought.View();
-  if (haystack.empty() || start > CountCharacters(haystack)) return 0;
+  if (haystack.empty() || start > searched.Characters()) return 0;
   if (needle.size() > haystack.size()) return 0;
   if (needle.empty()) return start;
   std::int32_t position = start;
-  for (std::size_t index = SkipCharacters(haystack, 0, start - 1);
+  for (auto index = static_cast<std::size_t>(searched.ByteOfCharacter(start - 1));
        haystack.size() - index >= needle.size(); index += CharacterSize(haystack, index)) {
     if (std::memcmp(haystack.data() + index, needle.data(), needle.size()) == 0) return position;
     ++position;
@@ -119,6 +120,25 @@ std::int32_t CompareText(const TextString& first, const TextString& second) {
   if (order != 0) return order > 0 ? 1 : 2;
   if (first.Length() == second.Length()) return 0;
   return first.Length() > second.Length() ? 1 : 2;
+}
+
+void AppendText(TextString& variable, const TextString& value) {
+  const std::int64_t joined = std::int64_t{variable.Length()} + value.Length();
+  if (joined > TextString::kMaxLength) {
+    RaiseError(kTextTooLong);
+    return;
+  }
+  // The storage is counted as the joined text and its copy in the variable would hold it, one
+  // after the other, so that a full area fails where it would have failed for them.
+  if (!ObtainTextBytes(joined)) return;
+  if (!ObtainTextBytes(joined)) {
+    ReturnTextBytes(joined);
+    return;
+  }
+  ReturnTextBytes(2 * joined);
+  if (!ObtainTextBytes(value.Length())) return;
+  // On an error the variable keeps its text.
+  if (!variable.Append(value.View())) RaiseError(TheTextStorage().areaOpen ? 82 : 7);
 }
 
 void AssignText(TextString& variable, const TextString& value) {

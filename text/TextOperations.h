@@ -39,6 +39,11 @@ TextString ConcatText(const TextString& first, const TextString& second);
 // 0 equal, 1 first sorts after second, 2 first sorts before second.
 std::int32_t CompareText(const TextString& first, const TextString& second);
 
+// AssignText(variable, ConcatText(variable, value)) done in place, in the variable's own storage:
+// the same errors at the same point (15 for a result too long, 7 or 82 when the storage for the
+// joined text cannot be had), and on an error the variable keeps its text.
+void AppendText(TextString& variable, const TextString& value);
+
 // The variable holds a copy of the value; on a storage error it keeps its previous text.
 void AssignText(TextString& variable, const TextString& value);
 void ClearText(TextString& variable);

@@ -17,15 +17,35 @@ struct TextStorage {
   std::int64_t systemRoom = kUnlimited;
 };
 
-TextStorage& TheTextStorage();
+namespace detail {
+// Constant-initialised, so that every text reaches it without a guard.
+inline TextStorage textStorage;
+// Raises 7 or 82 for room that cannot be had; false when that is ignored.
+bool RefuseTextBytes();
+}  // namespace detail
+
+inline TextStorage& TheTextStorage() {
+  return detail::textStorage;
+}
 
 // Takes room for `length` more bytes of text. When it cannot be had it raises 7 if the area does
 // not exist yet, or 82 if the area exists but cannot be enlarged, and returns false if that is
 // ignored.
-bool ObtainTextBytes(std::int64_t length);
+inline bool ObtainTextBytes(std::int64_t length) {
+  if (length <= 0) return true;
+  TextStorage& storage = TheTextStorage();
+  if (length > storage.limit - storage.bytesInUse) [[unlikely]] {
+    return detail::RefuseTextBytes();
+  }
+  storage.bytesInUse += length;
+  storage.areaOpen = true;
+  return true;
+}
 
 // Gives back room that a text no longer holds.
-void ReturnTextBytes(std::int64_t length);
+inline void ReturnTextBytes(std::int64_t length) {
+  TheTextStorage().bytesInUse -= length;
+}
 
 // Closes the area at shut-down; texts still alive give their bytes back when they go.
 void ReleaseTextStorage();

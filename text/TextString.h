@@ -45,14 +45,36 @@ class TextString {
   // Overwrites bytes from the 0-based `index` in place; the caller keeps them within the length.
   // The source may lie inside this text.
   void Overwrite(std::int32_t index, std::string_view bytes);
+  // Appends in place, in the text's own storage; `bytes` holds `length` more bytes of storage that
+  // the caller has obtained already. False when the system has no memory for them (the text is
+  // unchanged and the bytes are not counted).
+  bool Append(std::string_view bytes);
 
-  bool operator==(const TextString&) const = default;
+  // Walks by characters (the rule of CharacterRule.h, from the first byte) remember where they
+  // got to, so that a text walked again and again is not walked from its start every time; any
+  // change of the bytes forgets it.
+  // The number of characters.
+  std::int32_t Characters() const;
+  // The 0-based byte index where the 0-based character `character` begins (the length at or past
+  // the end).
+  std::int32_t ByteOfCharacter(std::int32_t character) const;
+
+  bool operator==(const TextString& other) const { return bytes_ == other.bytes_; }
 
  private:
   bool Allocate(std::int64_t length);
   void Truncate(std::int64_t length);
 
+  // Character `character` (0-based) begins at byte `byte`; `characters` is the number of
+  // characters of the text, or -1 when it is not known yet.
+  struct CharacterMark {
+    std::int32_t character = 0;
+    std::int32_t byte = 0;
+    std::int32_t characters = -1;
+  };
+
   std::string bytes_;
+  mutable CharacterMark mark_;
 };
 
 }  // namespace tavorix

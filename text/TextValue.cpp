@@ -194,6 +194,10 @@ NumberValue DecimalValue(std::string_view number) {
 
 NumberValue TextValue(const TextString& text) {
   const std::string_view bytes = text.View();
+  // A lone digit (each digit of the program's rows) is its own value, a 16-bit integer.
+  if (bytes.size() == 1 && IsDigit(static_cast<unsigned char>(bytes[0]))) {
+    return {static_cast<double>(bytes[0] - '0'), NumberKind::kInt16};
+  }
   const std::size_t first = bytes.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   Reader reader{bytes.substr(first)};
