@@ -29,7 +29,6 @@ struct EditState {
   std::int32_t length = 0;
   std::int32_t editPosition = 0;
   GridCell cursor;  // the cell of the edit position
-  GridCell start;   // the cell of the line's first byte
   std::int32_t columns = 0;
   std::int32_t rows = 0;
   bool insertMode = true;
@@ -37,11 +36,16 @@ struct EditState {
   bool savedCaretFlag = false;
   std::optional<std::uint8_t> heldLeadByte;
   std::int32_t limit = 0;
+  // Where the line's bytes stand, from the cell of its first byte (right after the prompt).
+  LineLayout layout{{}, 1};
 
-  LineLayout Layout() const {
-    return LineLayout(start, columns, std::span<const std::uint8_t>(line->data(), length));
-  }
+  const LineLayout& Layout() const { return layout; }
   std::uint8_t* Bytes() { return line->data(); }
+  // The bytes from `first` on changed, or the length did.
+  void Changed(std::int32_t first) {
+    layout.Changed(std::span<const std::uint8_t>(line->data(), static_cast<std::size_t>(length)),
+                   first);
+  }
 };
 
 enum class KeyOutcome { Editing, Finished };
@@ -98,11 +102,11 @@ void ShowChange(EditState& state, ScreenCursor& screen, std::int32_t firstChange
     const bool written = RewriteFrom(state, firstChanged);
     // Writing past the last row scrolled the grid; the line moved up with it.
     const GridCell end = state.Layout().CellAt(extent);
-    if (end.row >= state.rows) state.start.row -= end.row - state.rows + 1;
+    if (end.row >= state.rows) state.layout.MoveUp(end.row - state.rows + 1);
     screen.MovedTo(state.Layout().CellAt(extent));
     if (!written) screen.Forget();
   }
-  const LineLayout layout = state.Layout();
+  const LineLayout& layout = state.Layout();
   if (oldExtent > extent) {
     screen.MoveTo(state.window, layout.CellAt(extent));
     BlankCells(state.window, oldExtent - extent);
@@ -122,6 +126,7 @@ void RemoveBytes(EditState& state, std::int32_t at, std::int32_t count) {
   std::memmove(state.Bytes() + at, state.Bytes() + at + count,
                static_cast<std::size_t>(state.length - at - count));
   state.length -= count;
+  state.Changed(at);
 }
 
 // Inserts the character at the edit position; false when the line has no room for it.
@@ -131,18 +136,20 @@ bool InsertCharacter(EditState& state, const std::uint8_t* bytes, std::int32_t s
   std::memmove(at + size, at, static_cast<std::size_t>(state.length - state.editPosition));
   std::memcpy(at, bytes, static_cast<std::size_t>(size));
   state.length += size;
+  state.Changed(state.editPosition);
   return true;
 }
 
 // Overwrites the character at the edit position, keeping every character of the line whole;
 // false when the line has no room for it.
 bool OverwriteCharacter(EditState& state, const std::uint8_t* bytes, std::int32_t size) {
-  const LineLayout layout = state.Layout();
+  const LineLayout& layout = state.Layout();
   std::uint8_t* at = state.Bytes() + state.editPosition;
   const std::int32_t under = layout.CharSizeAt(state.editPosition);
   if (size == 1) {
     at[0] = bytes[0];
     if (under == 2) at[1] = kSpace;
+    state.Changed(state.editPosition);
     return true;
   }
   if (under == 1 && state.editPosition + 1 == state.length) {
@@ -153,6 +160,7 @@ bool OverwriteCharacter(EditState& state, const std::uint8_t* bytes, std::int32_
   }
   at[0] = bytes[0];
   at[1] = bytes[1];
+  state.Changed(state.editPosition);
   return true;
 }
 
@@ -212,6 +220,7 @@ void DeleteBackward(EditState& state, ScreenCursor& screen) {
 void EraseToEnd(EditState& state, ScreenCursor& screen) {
   const std::int32_t oldExtent = state.Layout().Extent();
   state.length = state.editPosition;
+  state.Changed(state.length);
   ShowChange(state, screen, state.length, oldExtent);
 }
 
@@ -219,6 +228,7 @@ void ClearLine(EditState& state, ScreenCursor& screen) {
   const std::int32_t oldExtent = state.Layout().Extent();
   state.length = 0;
   state.editPosition = 0;
+  state.Changed(0);
   ShowChange(state, screen, 0, oldExtent);
 }
 
@@ -274,15 +284,16 @@ ReadLineResult ReadLine(WindowHandle window, LineBuffer& line, std::int32_t limi
   if (!screen) return {false, 27, 0};
   EditState state;
   state.window = window;
-  state.start = {screen->cursorColumn, screen->cursorRow};
-  state.cursor = state.start;
+  const GridCell start{screen->cursorColumn, screen->cursorRow};
+  state.cursor = start;
+  state.layout = LineLayout(start, screen->columns);
   state.columns = screen->columns;
   state.rows = screen->rows;
   state.line = &line;
   state.savedCaretFlag = screen->caretVisible != 0;
-  state.limit = std::min({limit, kLineLimit, Room(*screen, state.start)});
+  state.limit = std::min({limit, kLineLimit, Room(*screen, start)});
   SetCaretWanted(window, true);
-  ScreenCursor cursor(state.start);
+  ScreenCursor cursor(start);
   while (true) {
     const std::optional<std::uint8_t> code = WaitKey(window);
     if (!code) {

@@ -3,6 +3,7 @@
 // next row, leaving a blank filler cell behind.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -14,39 +15,60 @@ struct GridCell {
   bool operator==(const GridCell&) const = default;
 };
 
+// The layout keeps where every byte of the line goes, so that a key costs the walk from the first
+// changed byte on, not from the line's start; the line tells it what changed.
 class LineLayout {
  public:
+  static constexpr std::int32_t kMostBytes = 256;
+
+  LineLayout(GridCell start, std::int32_t columns) : start_(start), columns_(columns) {}
+  // A layout of the whole line at once.
   LineLayout(GridCell start, std::int32_t columns, std::span<const std::uint8_t> line)
-      : start_(start), columns_(columns), line_(line) {}
+      : LineLayout(start, columns) {
+    Changed(line, 0);
+  }
+
+  // The line (at most kMostBytes bytes) is now `line`; its bytes before `first` are as they were.
+  void Changed(std::span<const std::uint8_t> line, std::int32_t first);
+  // The grid moved up by `rows` under the line.
+  void MoveUp(std::int32_t rows) { start_.row -= rows; }
+  GridCell Start() const { return start_; }
 
   // Cells from the start cell to where the byte at `position` would go before any filler cell,
   // that is the cell right after byte position − 1.
-  std::int32_t OffsetBefore(std::int32_t position) const;
+  std::int32_t OffsetBefore(std::int32_t position) const {
+    return before_[static_cast<std::size_t>(position)];
+  }
   // Cells from the start cell to the cell that the byte at `position` takes (after a filler cell
   // when a double-byte character starts in the last column); for the line's length, the cell after
   // the last byte.
   std::int32_t OffsetOf(std::int32_t position) const;
   // The number of cells the whole line covers, filler cells included.
-  std::int32_t Extent() const { return OffsetBefore(static_cast<std::int32_t>(line_.size())); }
+  std::int32_t Extent() const { return OffsetBefore(length_); }
 
   GridCell CellAt(std::int32_t offset) const;
   GridCell CellBefore(std::int32_t position) const { return CellAt(OffsetBefore(position)); }
   GridCell CellOf(std::int32_t position) const { return CellAt(OffsetOf(position)); }
 
   // The size (1 or 2) of the character that starts at `position`.
-  std::int32_t CharSizeAt(std::int32_t position) const;
+  std::int32_t CharSizeAt(std::int32_t position) const {
+    return size_[static_cast<std::size_t>(position)];
+  }
   // The size of the character that ends right before `position`.
   std::int32_t CharSizeBefore(std::int32_t position) const;
 
  private:
-  bool StartsDoubleByte(std::int32_t position) const;
   bool IsLastColumn(std::int32_t offset) const {
     return (start_.column + offset) % columns_ == columns_ - 1;
   }
 
   GridCell start_;
   std::int32_t columns_;
-  std::span<const std::uint8_t> line_;
+  std::int32_t length_ = 0;
+  // For each byte that begins a character, the character's size; 0 for a second byte. One more
+  // entry stands after the line (size 1), where the next byte would go.
+  std::array<std::uint8_t, kMostBytes + 1> size_{1};
+  std::array<std::int32_t, kMostBytes + 1> before_{};
 };
 
 }  // namespace tavorix

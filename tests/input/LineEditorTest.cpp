@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "base/OptionTable.h"
@@ -330,6 +331,39 @@ TEST_F(LineEditorTest, WindowWithoutScreenFails27) {
   const ReadLineResult result = ReadLine(window_, line_);
   EXPECT_FALSE(result.finished);
   EXPECT_EQ(result.error, 27);
+}
+
+// The layout the editor keeps from key to key is the layout of the whole line made afresh: random
+// insertions, removals and overwrites of single and double-byte characters, from several start
+// columns (a double-byte character reaching the last column moves on).
+TEST(KeptLineLayoutTest, MatchesALayoutMadeFromTheLineStart) {
+  std::mt19937 random(7);
+  for (const std::int32_t startColumn : {0, 1, 77, 78, 79}) {
+    std::vector<std::uint8_t> line;
+    LineLayout kept({startColumn, 3}, 80);
+    for (int step = 0; step < 1500; ++step) {
+      const std::size_t at = line.empty() ? 0 : random() % (line.size() + 1);
+      const int what = static_cast<int>(random() % 4);
+      if (what == 0 && line.size() + 2 <= 255) {
+        line.insert(line.begin() + static_cast<std::ptrdiff_t>(at), {0x82, 0xA0});
+      } else if (what == 1 && line.size() < 255) {
+        line.insert(line.begin() + static_cast<std::ptrdiff_t>(at), 'x');
+      } else if (what == 2 && at < line.size()) {
+        line.erase(line.begin() + static_cast<std::ptrdiff_t>(at));
+      } else if (at < line.size()) {
+        line[at] = random() % 2 ? 0x82 : 'y';  // may make or break a pair
+      }
+      kept.Changed(line, static_cast<std::int32_t>(std::min(at, line.size())));
+      const LineLayout fresh({startColumn, 3}, 80, line);
+      ASSERT_EQ(kept.Extent(), fresh.Extent()) << step;
+      for (std::int32_t p = 0; p <= static_cast<std::int32_t>(line.size()); ++p) {
+        ASSERT_EQ(kept.OffsetBefore(p), fresh.OffsetBefore(p)) << step << " " << p;
+        ASSERT_EQ(kept.OffsetOf(p), fresh.OffsetOf(p)) << step << " " << p;
+        ASSERT_EQ(kept.CharSizeAt(p), fresh.CharSizeAt(p)) << step << " " << p;
+        ASSERT_EQ(kept.CharSizeBefore(p), fresh.CharSizeBefore(p)) << step << " " << p;
+      }
+    }
+  }
 }
 
 }  // namespace
