@@ -18,6 +18,7 @@
 #include <string>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TemporaryConfigHome.h"
 
 namespace tavorix {
@@ -42,15 +43,8 @@ class PipeRunTest : public ::testing::Test {
         "env -u DISPLAY -u WAYLAND_DISPLAY -u TAVORIX4_BACKEND LC_ALL=" + locale + " '" +
         std::string(TAVORIX4_EXECUTABLE) + "' <'" + in.string() + "' 2>'" + err.string() + "'" +
         (screenFile.empty() ? "" : " >'" + screenFile + "'");
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    char chunk[4096];
-    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-      outcome.output.append(chunk, n);
-    }
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testing::CommandOutcome run = testing::RunShellCommand(command);
+    Outcome outcome{run.status, run.output, {}};
     std::ifstream errors(err, std::ios::binary);
     outcome.errors.assign(std::istreambuf_iterator<char>(errors), {});
     return outcome;
