@@ -32,7 +32,7 @@ std::int32_t BytePositionOfCharacter(const TextString& text, std::int32_t charac
 
 // The value of the digit at a position of the row; 0 past its end.
 FloatValue DigitValue(const TextString& row, std::int32_t position) {
-  return TextValue(ByteMid(row, position, 1)).value;
+  return ByteMidValue(row, position, 1).value;
 }
 
 }  // namespace

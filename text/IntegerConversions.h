@@ -1,16 +1,68 @@
 // Conversions from floating values to the 32- and 16-bit integers, and the integer remainder.
 #pragma once
 
+#include <cfenv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "text/FloatStatus.h"
 
 namespace tavorix {
 
+namespace detail {
+
+// The value rounded with halves away from zero, for a value already known to lie strictly between
+// -2147483648.5 and 2147483647.5. Taken from the bits of the extended value, so that no flag is
+// raised and the unit's rounding mode is never switched.
+inline std::int32_t RoundInRange(FloatValue value) {
+  if constexpr (std::numeric_limits<FloatValue>::digits == 64 &&
+                std::numeric_limits<FloatValue>::max_exponent == 16384) {
+    // The x87 extended format: 64 bits of mantissa with its integer bit, then sign and exponent.
+    std::uint64_t mantissa = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&mantissa, &value, sizeof mantissa);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8,
+                sizeof signAndExponent);
+    const int exponent = (signAndExponent & 0x7FFF) - 16383;  // value = mantissa × 2^(exponent−63)
+    std::int64_t magnitude = 0;
+    if (exponent == -1) {
+      magnitude = 1;  // from one half up to one
+    } else if (exponent >= 0) {
+      const int shift = 63 - exponent;
+      magnitude = static_cast<std::int64_t>((mantissa >> shift) + ((mantissa >> (shift - 1)) & 1));
+    }
+    return static_cast<std::int32_t>((signAndExponent & 0x8000) != 0 ? -magnitude : magnitude);
+  } else {
+    // Splitting off the fraction is exact, so the half is judged on the true value.
+    FloatValue whole = std::trunc(value);
+    const FloatValue fraction = value - whole;
+    if (fraction >= 0.5L) whole += 1;
+    if (fraction <= -0.5L) whole -= 1;
+    return static_cast<std::int32_t>(whole);
+  }
+}
+
+void RaiseRoundingOverflow();
+
+}  // namespace detail
+
 // Rounds halves away from zero (2.5 to 3, -2.5 to -3), exactly. Like every converting operation it
 // reads and clears the floating-point status: a pending fault flag, an invalid value or a result
 // outside the 32-bit range raises 6.
-std::int32_t RoundToInt32(FloatValue value);
+inline std::int32_t RoundToInt32(FloatValue value) {
+  const int raised = RaisedFloatFlags();
+  // Exactly the values that round into the range; NaN fails both quiet comparisons.
+  if ((raised & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) != 0 ||
+      !std::isgreater(value, -2147483648.5L) || !std::isless(value, 2147483647.5L)) [[unlikely]] {
+    detail::RaiseRoundingOverflow();
+    return 0;
+  }
+  if (raised != 0) [[unlikely]]
+    std::feclearexcept(raised);
+  return detail::RoundInRange(value);
+}
 
 // Raises 6 for a value outside -32768 to 32767.
 std::int16_t NarrowToInt16(std::int32_t value);

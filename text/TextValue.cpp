@@ -7,6 +7,7 @@
 
 #include "base/Fault.h"
 #include "text/FloatStatus.h"
+#include "text/TextStorage.h"
 
 namespace tavorix {
 
@@ -192,8 +193,9 @@ NumberValue DecimalValue(std::string_view number) {
 
 }  // namespace
 
-NumberValue TextValue(const TextString& text) {
-  const std::string_view bytes = text.View();
+namespace {
+
+NumberValue ValueOfBytes(std::string_view bytes) {
   // A lone digit (each digit of the program's rows) is its own value, a 16-bit integer.
   if (bytes.size() == 1 && IsDigit(static_cast<unsigned char>(bytes[0]))) {
     return {static_cast<double>(bytes[0] - '0'), NumberKind::kInt16};
@@ -216,6 +218,31 @@ NumberValue TextValue(const TextString& text) {
     if (next == 'O' || next == 'o') return RadixValue(reader.bytes.substr(2), 8);
   }
   return {};
+}
+
+}  // namespace
+
+NumberValue TextValue(const TextString& text) {
+  return ValueOfBytes(text.View());
+}
+
+NumberValue ByteMidValue(const TextString& text, std::int32_t start, std::int32_t count) {
+  if (start < 1 || count < 0) {
+    RaiseError(5);
+    return {};
+  }
+  if (start > text.Length()) return {};
+  const std::string_view part =
+      text.View().substr(static_cast<std::size_t>(start - 1),
+                         static_cast<std::size_t>(std::min(count, text.Length() - start + 1)));
+  // The part is counted in the storage while it is read, as the text of the part would be.
+  const auto held = static_cast<std::int64_t>(part.size());
+  if (!ObtainTextBytes(held)) return {};
+  struct Held {
+    std::int64_t bytes;
+    ~Held() { ReturnTextBytes(bytes); }
+  } release{held};
+  return ValueOfBytes(part);
 }
 
 }  // namespace tavorix

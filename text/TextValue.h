@@ -22,4 +22,9 @@ struct NumberValue {
 // number gives 0. Raises 6 for a decimal exponent outside -511 to 511 or a value beyond its kind.
 NumberValue TextValue(const TextString& text);
 
+// TextValue(ByteMid(text, start, count)) without making the part a text of its own: the same
+// value and the same errors (5 for a start below 1 or a negative count, 7 or 82 when the storage
+// for the part cannot be had, 6 from the value).
+NumberValue ByteMidValue(const TextString& text, std::int32_t start, std::int32_t count);
+
 }  // namespace tavorix

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "tests/support/ProcessTest.h"
@@ -186,6 +187,45 @@ TEST_F(TextOperationsTest, ConcatTextJoinsTheBytes) {
   EXPECT_EQ(ConcatText(Bytes("a\x82"), Bytes("\xA0z")), Bytes("a\x82\xA0z"));
   const TextString text = Bytes("xy");
   EXPECT_EQ(ConcatText(text, text), Bytes("xyxy"));
+}
+
+// Appending in place is assigning the joined text: the same bytes, also where a lone lead byte at
+// the end pairs with what comes; too long a result raises 15 and keeps the variable.
+TEST_F(TextOperationsTest, AppendTextIsAssigningTheJoinedText) {
+  const std::string cases[][2] = {
+      {"", ""}, {"", "ab"}, {"ab", ""}, {"a\x82", "\xA0z"}, {"\x82\xA0", "\x82"}};
+  for (const auto& c : cases) {
+    TextString appended = Bytes(c[0]);
+    (void)CharLength(appended, 0);  // positions walked before the append are forgotten
+    AppendText(appended, Bytes(c[1]));
+    TextString assigned = Bytes(c[0]);
+    AssignText(assigned, ConcatText(assigned, Bytes(c[1])));
+    EXPECT_EQ(appended, assigned) << c[0] << c[1];
+    EXPECT_EQ(CharLength(appended, 0), CharLength(assigned, 0)) << c[0] << c[1];
+    EXPECT_EQ(CharMid(appended, 2, 1), CharMid(assigned, 2, 1)) << c[0] << c[1];
+  }
+  const TextString huge = TextString::Make(std::int64_t{1} << 30, [](std::uint8_t* out) {
+    std::memset(out, 'a', std::size_t{1} << 30);
+    return std::int64_t{1} << 30;
+  });
+  TextString variable = huge;
+  EXPECT_EQ(RaisedCode([&] { AppendText(variable, huge); }), 15);
+  EXPECT_EQ(variable.Length(), 1 << 30);
+}
+
+// Positions remembered from one walk must not outlive a change of the bytes: an overwrite that
+// turns single bytes into a lead byte moves every later character.
+TEST_F(TextOperationsTest, CharacterWalksFollowTheBytesAfterAReplace) {
+  TextString text = Bytes("abcdef");
+  EXPECT_EQ(CharMid(text, 5, 1), Bytes("e"));
+  ByteReplace(text, 2, 1, Bytes("\x82"));  // "a" then the pair 82 63, then d e f
+  EXPECT_EQ(CharLength(text, 0), 5);
+  EXPECT_EQ(CharMid(text, 4, 1), Bytes("e"));
+  EXPECT_EQ(CharSearch(3, text, Bytes("d")), 3);
+  EXPECT_EQ(CharMid(text, 1, 2), Bytes("a\x82"
+                                       "c"));
+  TextString copy = text;
+  EXPECT_EQ(CharMid(copy, 5, 1), Bytes("f"));
 }
 
 TEST_F(TextOperationsTest, CompareTextOrdersBytesAsUnsignedValues) {

@@ -10,6 +10,8 @@
 #include "tests/support/ProcessTest.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/FloatStatus.h"
+#include "text/TextOperations.h"
+#include "text/TextStorage.h"
 
 namespace tavorix {
 namespace {
@@ -179,6 +181,30 @@ TEST_F(TextValueTest, ExponentsAndValuesOutOfRangeRaise6) {
   for (const auto& text : cases) {
     EXPECT_EQ(RaisedCode([&] { TextValue(TextString(text)); }), 6) << text;
   }
+}
+
+// The value of a part of a text is the value of that part made a text: every start and count of
+// a few texts, the errors of the part included, and its storage counted while it is read.
+TEST_F(TextValueTest, ByteMidValueIsTheValueOfTheByteMid) {
+  for (const std::string text : {"7", "153115", " 12 34", "-.5x", "&HFF"}) {
+    const TextString whole(text);
+    for (std::int32_t start = -1; start <= static_cast<std::int32_t>(text.size()) + 1; ++start) {
+      for (std::int32_t count = -1; count <= 4; ++count) {
+        SCOPED_TRACE(text + " " + std::to_string(start) + " " + std::to_string(count));
+        NumberValue fused, apart;
+        const ErrorCode fusedError = RaisedCode([&] { fused = ByteMidValue(whole, start, count); });
+        const ErrorCode apartError =
+            RaisedCode([&] { apart = TextValue(ByteMid(whole, start, count)); });
+        EXPECT_EQ(fusedError, apartError);
+        if (fusedError == 0) {
+          EXPECT_EQ(fused, apart);
+        }
+      }
+    }
+  }
+  const TextString digits("123");
+  TheTextStorage().limit = TheTextStorage().bytesInUse;  // no room for the part
+  EXPECT_EQ(RaisedCode([&] { ByteMidValue(digits, 1, 1); }), 82);
 }
 
 }  // namespace
