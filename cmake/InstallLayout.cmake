@@ -5,7 +5,11 @@
 # library and the help file in the package's own /usr/lib/games/tavorix4.
 include(GNUInstallDirs)
 option(TAVORIX4_DEBIAN_PACKAGE "Lay the installation out for the Debian package" OFF)
-if(TAVORIX4_DEBIAN_PACKAGE)
+if(WIN32)
+  # On Windows everything goes into one folder, the program's, as the ZIP holds it.
+  set(CMAKE_INSTALL_BINDIR .)
+  set(TAVORIX4_COMPONENT_DIR .)
+elseif(TAVORIX4_DEBIAN_PACKAGE)
   set(CMAKE_INSTALL_BINDIR games)
   set(TAVORIX4_COMPONENT_DIR lib/games/tavorix4)
 else()

@@ -1,6 +1,11 @@
 # What is installed for users beside the programs: the manual pages, in English and Japanese, and,
 # for the Debian package (TAVORIX4_DEBIAN_PACKAGE, see cmake/InstallLayout.cmake), the package's own
-# files and the CPack rules that make the package from a release build (scripts/package.sh).
+# files and the CPack rules that make the package from a release build (scripts/package.sh). A
+# Windows build makes a ZIP instead (cmake/PackagingWindows.cmake).
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/PackagingWindows.cmake)
+  return()
+endif()
 
 # The date of this version, for the manual pages and the package's changelog.
 set(TAVORIX4_RELEASE_DATE 2026-12-18)

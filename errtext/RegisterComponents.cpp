@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/ExecutablePath.h"
 #include "platform/FileContents.h"
 #include "platform/HelpFile.h"
 #include "platform/Libraries.h"
@@ -62,6 +63,33 @@ Exit status:
   2  the command line is not understood
   3  the user's file names another directory, which was kept (--force replaces it)
 )";
+
+#ifdef _WIN32
+// On Windows the settings are registry values, and a user who starts the program from its folder
+// (a double-click) registers that folder.
+constexpr std::string_view kWindowsUsageText =
+    R"(
+On Windows the value is kept in the registry, under HKEY_CURRENT_USER (the settings file
+named above); one under HKEY_LOCAL_MACHINE is used while the user has none. Without
+DIRECTORY, the folder that holds tavorix4-register.exe is recorded.
+)";
+#endif
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+// A path as the platform takes it: UTF-8 on Windows, its bytes elsewhere.
+std::string PathText(const fs::path& path) {
+#ifdef _WIN32
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+#else
+  return path.string();
+#endif
+}
 
 std::string DescribeValueProblem(ComponentValueProblem problem) {
   switch (problem) {
@@ -173,8 +201,8 @@ platform::SettingPlace UserPlace() {
 int Register(const fs::path& given, bool force, bool quiet) {
   std::error_code error;
   const fs::path absolute = fs::absolute(given, error).lexically_normal();
-  std::string directory = absolute.string();
-  if (!directory.ends_with('/')) directory += '/';
+  std::string directory = PathText(absolute);
+  if (!directory.ends_with('/') && !directory.ends_with('\\')) directory += kSeparator;
   if (error || directory.size() >= kComponentValueBuffer) {
     std::cerr << "tavorix4-register: the path " << directory << " is too long (at most "
               << kComponentValueBuffer - 2 << " bytes before the last /)\n";
@@ -232,6 +260,9 @@ int main(int argc, char** argv) {
   for (const std::string_view argument : arguments) {
     if (!optionsEnd && argument == "--help") {
       std::cout << kUsageText;
+#ifdef _WIN32
+      std::cout << kWindowsUsageText;
+#endif
       return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kDone : kFailed;
     }
     if (!optionsEnd && argument == "--version") {
@@ -263,6 +294,13 @@ int main(int argc, char** argv) {
     return kUsage;
   }
   if (check) return Check();
+#ifdef _WIN32
+  if (!directory) {
+    const std::string self = platform::ExecutablePath();
+    const fs::path folder = fs::path(std::u8string(self.begin(), self.end())).parent_path();
+    return Register(folder, force, quiet);
+  }
+#endif
   if (!directory || directory->empty()) {
     std::cerr << "usage: tavorix4-register [--force] [--quiet] DIRECTORY\n"
                  "Try 'tavorix4-register --help'.\n";

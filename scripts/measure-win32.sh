@@ -87,6 +87,8 @@ percent() { awk -v t="$1" -v hz="$(getconf CLK_TCK)" -v s="$2" 'BEGIN { printf "
 measure_once() {
   local program="$1" index="$2"
   local painted="$work/painted.$index" started="$work/started.$index"
+  # Each program's runs use the same names: a file left by the one before must not count.
+  rm -f "$painted" "$started"
   TAVORIX4_FIRST_PAINT_FILE="Z:${painted//\//\\}" TAVORIX4_WINE_STARTED_FILE="$started" \
     scripts/wine-run.sh "$program" </dev/null >/dev/null 2>&1 &
   wrapper_pid=$!

@@ -4,7 +4,8 @@
 # template prefix that this run sets up in a temporary folder and removes at the end; then the
 # whole-program tests (tests/win32, built natively), which run Tavorix4.exe under Wine on X
 # displays of their own and compare its pipe run with the Linux program's (TAVORIX4_LINUX_PROGRAM,
-# else the one built natively beside the build tools).
+# else the one built natively beside the build tools); last the ZIP that CPack makes of the build,
+# unpacked: its files, its program from a pipe, and its registration step.
 # Usage: scripts/test-win32.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,3 +37,21 @@ echo "== Building and running the whole-program tests of the Windows program ...
 cmake -S tests/win32 -B "$build-tests" -DTAVORIX4_WIN32_BUILD="$root/$build" >/dev/null
 cmake --build "$build-tests" -j"$jobs" >/dev/null
 (cd "$build-tests" && ctest --output-on-failure -j"$jobs" --timeout 300)
+
+echo "== Checking the ZIP ..."
+(cd "$build" && cpack -G ZIP >/dev/null)
+zip="$(ls -t "$build"/Tavorix4-*-win64.zip | head -n 1)"
+python3 -m zipfile -e "$zip" "$work/unpacked"
+unpacked="$work/unpacked/$(basename "$zip" .zip)"
+for file in Tavorix4.exe Q7R2ERR4.DLL Q7R2REF.HLP tavorix4-register.exe README.txt; do
+  [ -f "$unpacked/$file" ] || { echo "test-win32: $file is not in $zip" >&2; exit 1; }
+done
+printf 'たろう\nはなこ\nx' | scripts/wine-run.sh "$unpacked/Tavorix4.exe" >"$work/zip-run.out"
+grep -q 'お二人の恋愛成功率は　４２％　です。' "$work/zip-run.out" ||
+  { echo "test-win32: the unpacked program gave:" >&2; cat "$work/zip-run.out" >&2; exit 1; }
+# Registering the unpacked folder (as a double-click does) makes both files found, in one prefix.
+(cd "$unpacked" && scripts_dir="$root/scripts" &&
+  "$scripts_dir/wine-run.sh" cmd /c "tavorix4-register.exe && tavorix4-register.exe --check") \
+  >"$work/zip-register.out" 2>&1 ||
+  { echo "test-win32: registering the unpacked folder failed:" >&2; cat "$work/zip-register.out" >&2; exit 1; }
+echo "The ZIP $zip holds a working program and registers its folder."

@@ -133,7 +133,7 @@ class Win32Backend : public Backend,
   WindowHandle caretWindow_ = 0;
   bool caretShown_ = false;
   void* clipboardOwner_ = nullptr;
-  void* openBox_ = nullptr;  // a message box of ours while it is open; Help ends it
+  bool boxOpen_ = false;  // a message box of ours is open; its Help button ends it
   bool helpPressed_ = false;
   bool firstPaintReported_ = false;
   bool menuOpen_ = false;  // the system menu was made for OpenSystemMenu and is open

@@ -4,6 +4,7 @@
 #include <imm.h>
 
 #include <cstring>
+#include <cwchar>
 #include <map>
 
 #include "platform/win32/WideText.h"
@@ -17,8 +18,8 @@ namespace {
 // code page 932 whatever the system's own code page is.
 constexpr LCID kJapaneseLocale = 0x0411;
 constexpr wchar_t kHelpClass[] = L"Q7R2HELP";
-constexpr int kHelpWidth = 560;
-constexpr int kHelpHeight = 360;
+constexpr int kHelpWidth = 720;
+constexpr int kHelpHeight = 420;
 constexpr int kHelpMargin = 8;
 
 HWND WindowOf(const std::map<WindowHandle, std::unique_ptr<NativeWindow>>& windows,
@@ -45,6 +46,47 @@ void SetClipboardBytes(UINT format, const void* bytes, std::size_t size) {
   if (const HGLOBAL memory = CopyToGlobal(bytes, size)) {
     if (SetClipboardData(format, memory) == nullptr) GlobalFree(memory);
   }
+}
+
+constexpr wchar_t kBoxProcedureProperty[] = L"Q7R2BoxProcedure";
+
+// A message box of ours: its Help button sends WM_HELP to the box's owner, as the system's boxes
+// do on Windows (Wine's leave the button without effect).
+LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto original = reinterpret_cast<WNDPROC>(GetPropW(box, kBoxProcedureProperty));
+  if (message == WM_COMMAND && LOWORD(wParam) == IDHELP) {
+    HELPINFO help{};
+    help.cbSize = sizeof help;
+    help.iContextType = HELPINFO_WINDOW;
+    help.iCtrlId = IDHELP;
+    help.hItemHandle = box;
+    GetCursorPos(&help.MousePos);
+    if (const HWND owner = GetWindow(box, GW_OWNER)) {
+      SendMessageW(owner, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+    }
+    return 0;
+  }
+  if (message == WM_NCDESTROY) {
+    RemovePropW(box, kBoxProcedureProperty);
+    SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+  }
+  return CallWindowProcW(original, box, message, wParam, lParam);
+}
+
+// Catches the message box as it is first activated, to put BoxProcedure in front of its own.
+LRESULT CALLBACK WatchForTheBox(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    const auto box = reinterpret_cast<HWND>(wParam);
+    wchar_t className[16] = {};
+    GetClassNameW(box, className, 16);
+    // The dialog class, and only once for each box.
+    if (std::wcscmp(className, L"#32770") == 0 && GetPropW(box, kBoxProcedureProperty) == nullptr) {
+      const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(box, GWLP_WNDPROC));
+      SetPropW(box, kBoxProcedureProperty, reinterpret_cast<HANDLE>(original));
+      SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BoxProcedure));
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 // The help window shows the text in a read-only edit control that fills it.
@@ -165,24 +207,14 @@ MessageBoxResult Win32Backend::MessageBox(const MessageBoxRequest& request) {
   // The Help button sends WM_HELP to the owner, whose window procedure takes the box down; the
   // window system then sends Help to the owner's procedure and shows the box again.
   if (request.buttons == MessageButtons::OkHelp && owner != nullptr) style |= MB_HELP;
-  // The box is found by the hook as it is made, so that Help can end it.
-  static thread_local Win32Backend* opening = nullptr;
-  opening = this;
-  const HHOOK hook = SetWindowsHookExW(
-      WH_CBT,
-      [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
-        if (code == HCBT_ACTIVATE && opening != nullptr && opening->openBox_ == nullptr) {
-          opening->openBox_ = reinterpret_cast<void*>(wParam);
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-      },
-      nullptr, GetCurrentThreadId());
+  const HHOOK hook = (style & MB_HELP) != 0
+                         ? SetWindowsHookExW(WH_CBT, WatchForTheBox, nullptr, GetCurrentThreadId())
+                         : nullptr;
   helpPressed_ = false;
-  openBox_ = nullptr;
+  boxOpen_ = true;
   MessageBoxW(owner, Cp932ToWide(request.text).c_str(), Cp932ToWide(request.title).c_str(), style);
+  boxOpen_ = false;
   if (hook != nullptr) UnhookWindowsHookEx(hook);
-  opening = nullptr;
-  openBox_ = nullptr;
   DeliverKept();
   const bool help = helpPressed_;
   helpPressed_ = false;

@@ -269,11 +269,17 @@ std::intptr_t Win32Backend::HandleNativeMessage(WindowHandle window, void* handl
       return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_HELP:
       event.kind = KeptEvent::Kind::Help;
-      if (openBox_ != nullptr) {
-        // The box is taken down; the window system sends Help itself and shows it again.
-        helpPressed_ = true;
-        EndDialog(static_cast<HWND>(openBox_), IDOK);
-        return TRUE;
+      if (boxOpen_) {
+        // The Help button of a box of ours: the box is taken down, and the window system sends
+        // Help itself and shows the box again.
+        const auto* help = reinterpret_cast<const HELPINFO*>(lParam);
+        const HWND box =
+            help != nullptr ? GetAncestor(static_cast<HWND>(help->hItemHandle), GA_ROOT) : nullptr;
+        if (box != nullptr && box != hwnd) {
+          helpPressed_ = true;
+          EndDialog(box, IDOK);
+          return TRUE;
+        }
       }
       Keep(event);
       return TRUE;

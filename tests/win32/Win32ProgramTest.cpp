@@ -169,6 +169,7 @@ class Win32ProgramTest : public ::testing::TestWithParam<WineLocale> {
   void KeepScreen(const std::string& name) const {
     const std::string folder = Environment("TAVORIX4_TEST_SHOTS");
     if (folder.empty()) return;
+    std::this_thread::sleep_for(700ms);  // what was just shown is painted
     display_.Screenshot(fs::path(folder) / (name + "-" + GetParam().name + ".png"));
   }
 
@@ -265,6 +266,31 @@ TEST_P(Win32ProgramTest, TheCloseBoxEndsTheProgramWithStatus0) {
   // Wine draws the caption's buttons itself; the close box is the last, at the right end.
   ASSERT_TRUE(display_.Click(window.x + window.width - 12, window.y + 11));
   EXPECT_EQ(ProgramStatus(), 0);
+}
+
+// The Help button of a message box reaches the box's owner, whose procedure opens the help window
+// of the program's own at the topic; the box comes back and OK closes it.
+TEST_P(Win32ProgramTest, AMessageBoxsHelpButtonOpensTheHelpWindowAtTheTopic) {
+  program_ =
+      display_.Start({TAVORIX4_WINE_RUN, TAVORIX4_WIN32_DIALOG_PROBE, TAVORIX4_WIN32_HELP_FILE},
+                     ProgramEnvironment());
+  const auto box = [](const WindowInfo& w) { return w.title == "PROBE.EXE"; };
+  std::optional<WindowInfo> shown = display_.WaitForWindow(box, 30s);
+  ASSERT_TRUE(shown) << program_->Output();
+  ASSERT_TRUE(display_.Focus(shown->id));
+  ASSERT_TRUE(display_.Key({"Tab", "space"}, 50ms));  // the Help button
+  const std::optional<WindowInfo> help = display_.WaitForWindow(
+      [](const WindowInfo& w) { return w.title == "関数の呼び出しが正しくありません"; }, 10s);
+  ASSERT_TRUE(help) << "no help window; the probe wrote: " << program_->Output();
+  KeepScreen("help-window");
+  shown = display_.WaitForWindow(box, 10s);
+  ASSERT_TRUE(shown) << "the box did not come back";
+  ASSERT_TRUE(display_.Focus(shown->id));
+  ASSERT_TRUE(display_.Key({"Return"}, 50ms));  // OK
+  EXPECT_TRUE(
+      WaitUntil([&] { return program_->Output().find("box closed") != std::string::npos; }, 10s))
+      << program_->Output();
+  EXPECT_EQ(program_->Output().rfind("help", 0), 0u) << program_->Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, Win32ProgramTest,
