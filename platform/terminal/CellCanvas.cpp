@@ -1,5 +1,7 @@
 #include "platform/terminal/CellCanvas.h"
 
+#include <algorithm>
+
 #include "platform/TransparentText.h"
 
 namespace tavorix::platform::terminal {
@@ -40,8 +42,8 @@ std::int32_t CellCanvas::DrawText(Point at, std::string_view bytes, Rgb glyph, R
   return static_cast<std::int32_t>(bytes.size());
 }
 
-void CellCanvas::SettleHalves() {
-  for (std::int32_t y = 0; y < Height(); ++y) {
+void CellCanvas::SettleHalves(std::int32_t top, std::int32_t bottom) {
+  for (std::int32_t y = std::max(top, 0); y < std::min(bottom, Height()); ++y) {
     for (std::int32_t x = 0; x < Width(); ++x) {
       Cell& cell = At(x, y);
       if (cell.part == CellPart::Single) continue;

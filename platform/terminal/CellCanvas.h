@@ -3,6 +3,7 @@
 // surfaces and boxes are canvases.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string_view>
 
@@ -30,8 +31,9 @@ class CellCanvas : public Grid<Cell> {
   std::int32_t DrawText(Point at, std::string_view bytes, Rgb glyph, Rgb fill, bool opaque);
   void Fill(Rect area, Rgb color) { Grid::Fill(area, BlankCell(color)); }
   // Blanks every half of a double-byte character whose other half is missing (cut by a copy, an
-  // overdraw or the edge), so that the terminal never shows half a character.
-  void SettleHalves();
+  // overdraw or the edge), so that the terminal never shows half a character; in the rows from
+  // `top` to before `bottom`, or in all.
+  void SettleHalves(std::int32_t top = 0, std::int32_t bottom = INT32_MAX);
 };
 
 }  // namespace tavorix::platform::terminal

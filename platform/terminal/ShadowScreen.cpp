@@ -37,17 +37,24 @@ void ShadowScreen::Forget() {
 }
 
 void ShadowScreen::Flush(const CellCanvas& frame, const std::vector<ScrollHint>& hints,
-                         std::optional<Point> cursor, std::string& out) {
+                         const std::vector<char>* rows, std::optional<Point> cursor,
+                         std::string& out) {
   if (frame.GetSize() != shown_.GetSize()) {
     shown_ = Grid<Shown>(frame.GetSize());
     clearFirst_ = true;
   }
+  bool everyRow = rows == nullptr;
   if (clearFirst_) {
     Clear(frame, out);
+    everyRow = true;
   } else {
-    for (const ScrollHint& hint : hints) Scroll(frame, hint, out);
+    // A move the terminal could not make leaves the moved rows to be compared.
+    for (const ScrollHint& hint : hints) everyRow = !Scroll(frame, hint, out) || everyRow;
   }
-  for (std::int32_t y = 0; y < shown_.Height(); ++y) FlushRow(frame, y, out);
+  for (std::int32_t y = 0; y < shown_.Height(); ++y) {
+    const auto row = static_cast<std::size_t>(y);
+    if (everyRow || (row < rows->size() && (*rows)[row])) FlushRow(frame, y, out);
+  }
 
   if (cursor && frame.Contains(cursor->x, cursor->y)) {
     MoveTo(cursor->x, cursor->y, out);
@@ -76,11 +83,12 @@ void ShadowScreen::Clear(const CellCanvas& frame, std::string& out) {
   clearFirst_ = false;
 }
 
-void ShadowScreen::Scroll(const CellCanvas& frame, const ScrollHint& hint, std::string& out) {
+bool ShadowScreen::Scroll(const CellCanvas& frame, const ScrollHint& hint, std::string& out) {
   const std::int32_t top = std::max(hint.top, 0);
   const std::int32_t bottom = std::min(hint.bottom, shown_.Height());
   const std::int32_t n = std::abs(hint.dy);
-  if (n == 0 || bottom - top <= n) return;
+  if (n == 0) return true;
+  if (bottom - top <= n) return false;
 
   // The rows that come in are erased by the terminal in the fill colour in force.
   const std::int32_t firstNew = hint.dy < 0 ? bottom - n : top;
@@ -112,6 +120,7 @@ void ShadowScreen::Scroll(const CellCanvas& frame, const ScrollHint& hint, std::
   blank.cell.fill = frame.At(0, firstNew).fill;
   blank.known = true;
   shown_.Fill({0, firstNew, shown_.Width(), firstNew + n}, blank);
+  return true;
 }
 
 std::vector<char> ShadowScreen::DirtyCells(const CellCanvas& frame, std::int32_t y) {

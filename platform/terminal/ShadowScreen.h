@@ -35,9 +35,11 @@ class ShadowScreen {
   // return from the shell): the next flush clears the screen and writes everything.
   void Forget();
   // Appends to `out` what makes the terminal show `frame` (whose halves are settled), then places
-  // the cursor at `cursor` and shows it, or hides it when there is none.
+  // the cursor at `cursor` and shows it, or hides it when there is none. `rows`, when given, marks
+  // the rows that may have changed since the last flush besides the hints' moves: the others are
+  // not compared.
   void Flush(const CellCanvas& frame, const std::vector<ScrollHint>& hints,
-             std::optional<Point> cursor, std::string& out);
+             const std::vector<char>* rows, std::optional<Point> cursor, std::string& out);
 
  private:
   struct Shown {
@@ -46,7 +48,8 @@ class ShadowScreen {
   };
 
   void Clear(const CellCanvas& frame, std::string& out);
-  void Scroll(const CellCanvas& frame, const ScrollHint& hint, std::string& out);
+  // Lets the terminal move the rows; false when it cannot (the move is as large as the area).
+  bool Scroll(const CellCanvas& frame, const ScrollHint& hint, std::string& out);
   void FlushRow(const CellCanvas& frame, std::int32_t y, std::string& out);
   std::vector<char> DirtyCells(const CellCanvas& frame, std::int32_t y);
   void WriteCell(const CellCanvas& frame, std::int32_t x, std::int32_t y, std::string& out);

@@ -19,12 +19,10 @@ constexpr auto kInputCheckInterval = std::chrono::milliseconds(2);
 }  // namespace
 
 void TerminalInput::PollEvents() {
-  output_.Flush();
+  output_.FlushPaced();
   // The terminal is looked at every few milliseconds at most: a program that polls after every
-  // few statements would otherwise spend its time asking.
-  const auto now = std::chrono::steady_clock::now();
-  if (events_.empty() && now < nextInputCheck_) return;
-  nextInputCheck_ = now + kInputCheckInterval;
+  // few statements would otherwise spend its time asking. A wait that has just ended was a look.
+  if (events_.empty() && std::chrono::steady_clock::now() < nextInputCheck_) return;
   Pump(Deadline::After(0));
 }
 
@@ -40,9 +38,8 @@ bool TerminalInput::WaitEvents(const Deadline& deadline) {
 
 bool TerminalInput::Pump(const Deadline& deadline) {
   const std::uint64_t before = platform_->Messages().Posted();
-  if (ReadInput(deadline)) {
-    for (int reads = 1; reads < kReadsPerPoll && ReadInput(Deadline::After(0)); ++reads) {
-    }
+  // One poll for each wake-up; another look only when a read filled its buffer.
+  for (int reads = 1; ReadInput(deadline) == Read::Full && reads < kReadsPerPoll; ++reads) {
   }
   while (!events_.empty()) {
     const InputEvent event = events_.front();
@@ -52,7 +49,7 @@ bool TerminalInput::Pump(const Deadline& deadline) {
   return platform_->Messages().Posted() != before;
 }
 
-bool TerminalInput::ReadInput(const Deadline& deadline) {
+TerminalInput::Read TerminalInput::ReadInput(const Deadline& deadline) {
   using Clock = KeyDecoder::Clock;
   // A waiting Escape is taken as the key alone at its own deadline, if that comes first.
   Deadline wait = deadline;
@@ -60,6 +57,8 @@ bool TerminalInput::ReadInput(const Deadline& deadline) {
   pollfd fds[2] = {{inputEnded_ ? -1 : session_.InputDescriptor(), POLLIN, 0},
                    {session_.SignalDescriptor(), POLLIN, 0}};
   const bool ready = poll(fds, 2, wait.TimeoutMs()) > 0;
+  nextInputCheck_ = std::chrono::steady_clock::now() + kInputCheckInterval;
+  Read read = ready ? Read::Some : Read::Nothing;
   if (ready) {
     if (fds[1].revents != 0) {
       for (const int signal : session_.TakeSignals()) HandleSignal(signal);
@@ -67,6 +66,7 @@ bool TerminalInput::ReadInput(const Deadline& deadline) {
     if (fds[0].revents != 0) {
       bool ended = false;
       const std::string bytes = session_.Read(ended);
+      if (bytes.size() == TerminalSession::kReadSize) read = Read::Full;
       std::vector<InputEvent> decoded;
       decoder_.Feed(bytes, Clock::now(), decoded);
       events_.insert(events_.end(), decoded.begin(), decoded.end());
@@ -80,7 +80,7 @@ bool TerminalInput::ReadInput(const Deadline& deadline) {
   std::vector<InputEvent> expired;
   decoder_.Expire(Clock::now(), expired);
   events_.insert(events_.end(), expired.begin(), expired.end());
-  return ready;
+  return read;
 }
 
 ModalInput TerminalInput::NextModalInput() {

@@ -46,9 +46,12 @@ class TerminalInput final : public EventBackend {
   // Waits until the deadline at most for input or a signal and turns what came into messages.
   // Returns true when a message was posted.
   bool Pump(const Deadline& deadline);
-  // Waits until the deadline at most for input or a signal; decoded input is queued in
-  // `events_`. Returns true when something came.
-  bool ReadInput(const Deadline& deadline);
+  // What one look at the terminal found: nothing, something, or a read that filled its buffer
+  // (more may be waiting).
+  enum class Read : std::uint8_t { Nothing, Some, Full };
+  // Waits until the deadline at most for input or a signal, with one poll; decoded input is
+  // queued in `events_`.
+  Read ReadInput(const Deadline& deadline);
   void HandleSignal(int signal);
   void RequestClose();
   void Deliver(const InputEvent& event);

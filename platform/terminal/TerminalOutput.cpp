@@ -1,6 +1,7 @@
 #include "platform/terminal/TerminalOutput.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/Platform.h"
 #include "platform/terminal/TerminalOverlays.h"
@@ -74,8 +75,7 @@ std::optional<ShowState> TerminalOutput::ShowStateOf(WindowHandle window) const 
 void TerminalOutput::Resized() {
   const Size size = session_.QuerySize();
   shadow_.Forget();
-  hints_.clear();
-  dirty_ = true;
+  MarkWholeFrame();
   if (size == screen_) return;
   screen_ = size;
   for (auto& [handle, window] : windows_) {
@@ -91,7 +91,7 @@ void TerminalOutput::Resized() {
 void TerminalOutput::Retake() {
   if (const WindowHandle shown = Displayed()) ShowTitle(shown);
   shadow_.Forget();
-  dirty_ = true;
+  MarkWholeFrame();
 }
 
 // --- Windows -----------------------------------------------------------------------------------
@@ -144,9 +144,14 @@ void TerminalOutput::OpenSystemMenu(WindowHandle window, std::optional<Point> at
 }
 
 void TerminalOutput::DisplayedChanged() {
-  dirty_ = true;
-  hints_.clear();
+  MarkWholeFrame();
   if (const WindowHandle shown = Displayed()) ShowTitle(shown);
+}
+
+void TerminalOutput::MarkWholeFrame() {
+  wholeFrame_ = true;
+  hints_.clear();
+  dirty_ = true;
 }
 
 void TerminalOutput::ReportSize(WindowHandle window, SizeKind kind) {
@@ -186,22 +191,31 @@ CellCanvas* TerminalOutput::CanvasOf(Canvas canvas) {
   return found == surfaces_.end() ? nullptr : &found->second;
 }
 
-void TerminalOutput::NoteDrawn(Canvas canvas) {
-  if (canvas.kind == Canvas::Kind::Window && canvas.id == Displayed()) dirty_ = true;
+void TerminalOutput::NoteDrawn(Canvas canvas, Rect area) {
+  if (canvas.kind != Canvas::Kind::Window || canvas.id != Displayed()) return;
+  dirty_ = true;
+  MarkRows(area.top, area.bottom);
+}
+
+void TerminalOutput::MarkRows(std::int32_t top, std::int32_t bottom) {
+  changedRows_.resize(static_cast<std::size_t>(std::max(screen_.height, 0)), 0);
+  top = std::max(top, 0);
+  bottom = std::min(bottom, screen_.height);
+  for (std::int32_t y = top; y < bottom; ++y) changedRows_[static_cast<std::size_t>(y)] = 1;
 }
 
 std::int32_t TerminalOutput::DrawText(Canvas canvas, FontHandle /*font*/, Point at,
                                       std::string_view bytes, Rgb glyph, Rgb fill, bool opaque) {
   CellCanvas* cells = CanvasOf(canvas);
   if (cells == nullptr) return static_cast<std::int32_t>(bytes.size());
-  NoteDrawn(canvas);
+  NoteDrawn(canvas, {at.x, at.y, at.x + static_cast<std::int32_t>(bytes.size()), at.y + 1});
   return cells->DrawText(at, bytes, glyph, fill, opaque);
 }
 
 void TerminalOutput::FillRect(Canvas canvas, Rect area, Rgb color) {
   if (CellCanvas* cells = CanvasOf(canvas)) {
     cells->Fill(area, color);
-    NoteDrawn(canvas);
+    NoteDrawn(canvas, area);
   }
 }
 
@@ -223,7 +237,7 @@ void TerminalOutput::CopyPixels(Canvas destination, Rect area, Canvas source, Po
   const CellCanvas* from = CanvasOf(source);
   if (target == nullptr || from == nullptr) return;
   target->CopyFrom(area, *from, sourceOrigin);
-  NoteDrawn(destination);
+  NoteDrawn(destination, area);
 }
 
 void TerminalOutput::ScrollPixels(WindowHandle window, Rect area, std::int32_t dx,
@@ -233,8 +247,23 @@ void TerminalOutput::ScrollPixels(WindowHandle window, Rect area, std::int32_t d
   found->second.cells.Move(area, dx, dy);
   if (window != Displayed()) return;
   dirty_ = true;
-  // Whole rows moved up or down: the terminal can move them itself.
-  if (dx != 0 || dy == 0 || area.left > 0) return;
+  // Whole rows moved up or down: the terminal can move them itself, and the rows that changed
+  // before move with them.
+  const bool wholeRows = dx == 0 && dy != 0 && area.left <= 0 && area.right >= screen_.width;
+  if (!wholeRows || wholeFrame_) {
+    MarkRows(area.top, area.bottom);
+    return;
+  }
+  changedRows_.resize(static_cast<std::size_t>(screen_.height), 0);
+  const std::int32_t top = std::max(area.top, 0);
+  const std::int32_t bottom = std::min(area.bottom, screen_.height);
+  std::vector<char> moved(changedRows_.begin() + top, changedRows_.begin() + bottom);
+  for (std::int32_t y = top; y < bottom; ++y) {
+    const std::int32_t from = y - dy;
+    // A row the move uncovers keeps what it held, which the terminal does not: it is changed.
+    changedRows_[static_cast<std::size_t>(y)] =
+        from >= top && from < bottom ? moved[static_cast<std::size_t>(from - top)] : 1;
+  }
   if (!hints_.empty() && hints_.back().top == area.top && hints_.back().bottom == area.bottom &&
       (hints_.back().dy < 0) == (dy < 0)) {
     hints_.back().dy += dy;
@@ -264,18 +293,25 @@ void TerminalOutput::SetClipboardText(std::string bytes) {
 // --- Flushing ----------------------------------------------------------------------------------
 
 void TerminalOutput::Flush() {
+  lastFlush_ = std::chrono::steady_clock::now();
   if (!dirty_ && pending_.empty()) return;
   std::string out;
   out.swap(pending_);
   // With nothing to show (the program has closed its window) the terminal keeps its last
   // picture until the program shows something again or ends.
   if (dirty_ && (Displayed() != 0 || !overlays_.empty())) {
-    Compose();
-    shadow_.Flush(frame_, hints_, CursorPosition(), out);
+    const bool whole = Compose();
+    shadow_.Flush(frame_, hints_, whole ? nullptr : &changedRows_, CursorPosition(), out);
+    wholeFrame_ = false;
+    std::fill(changedRows_.begin(), changedRows_.end(), 0);
   }
   hints_.clear();
   dirty_ = false;
   session_.Write(out);
+}
+
+void TerminalOutput::FlushPaced() {
+  if (std::chrono::steady_clock::now() - lastFlush_ >= kFrameInterval) Flush();
 }
 
 std::string TerminalOutput::LastScreenText() const {
@@ -298,18 +334,34 @@ std::string TerminalOutput::LastScreenText() const {
   return text;
 }
 
-void TerminalOutput::Compose() {
-  if (frame_.GetSize() != screen_) frame_ = CellCanvas(screen_, kBlack);
+bool TerminalOutput::Compose() {
   const Rect all{0, 0, screen_.width, screen_.height};
   const auto shown = windows_.find(Displayed());
-  if (shown == windows_.end() || shown->second.cells.GetSize() != screen_) frame_.Fill(all, kBlack);
-  if (shown != windows_.end()) frame_.CopyFrom(all, shown->second.cells, {0, 0});
-  for (const Overlay& overlay : overlays_) {
-    frame_.CopyFrom({overlay.origin.x, overlay.origin.y, overlay.origin.x + overlay.cells.Width(),
-                     overlay.origin.y + overlay.cells.Height()},
-                    overlay.cells, {0, 0});
+  const bool fits = shown != windows_.end() && shown->second.cells.GetSize() == screen_;
+  if (frame_.GetSize() != screen_ || !fits || !overlays_.empty()) wholeFrame_ = true;
+  if (wholeFrame_) {
+    if (frame_.GetSize() != screen_) frame_ = CellCanvas(screen_, kBlack);
+    if (!fits) frame_.Fill(all, kBlack);
+    if (shown != windows_.end()) frame_.CopyFrom(all, shown->second.cells, {0, 0});
+    for (const Overlay& overlay : overlays_) {
+      frame_.CopyFrom({overlay.origin.x, overlay.origin.y, overlay.origin.x + overlay.cells.Width(),
+                       overlay.origin.y + overlay.cells.Height()},
+                      overlay.cells, {0, 0});
+    }
+    frame_.SettleHalves();
+    return true;
   }
-  frame_.SettleHalves();
+  // The picture as shown moves as the window's rows did; then only the rows that changed since
+  // are taken from the window again.
+  for (const ScrollHint& hint : hints_)
+    frame_.Move({0, hint.top, screen_.width, hint.bottom}, 0, hint.dy);
+  changedRows_.resize(static_cast<std::size_t>(screen_.height), 0);
+  for (std::int32_t y = 0; y < screen_.height; ++y) {
+    if (!changedRows_[static_cast<std::size_t>(y)]) continue;
+    frame_.CopyFrom({0, y, screen_.width, y + 1}, shown->second.cells, {0, y});
+    frame_.SettleHalves(y, y + 1);
+  }
+  return false;
 }
 
 std::optional<Point> TerminalOutput::CursorPosition() const {

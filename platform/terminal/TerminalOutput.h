@@ -4,6 +4,7 @@
 // with the bell, title and clipboard sequences gathered since.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -37,6 +38,9 @@ class TerminalOutput final : public WindowBackend,
 
   // Writes what changed since the last flush, and the sequences gathered since.
   void Flush();
+  // The same, unless the last flush was less than a frame ago: a program that looks at its
+  // events while it computes gets a picture a frame, not one for each look. Every wait flushes.
+  void FlushPaced();
   // The text of the last picture shown, for the user's screen once the program has ended: its
   // rows up to the last that shows anything, blanks at their ends left out, in the terminal's
   // character set without colours, each ended by CR LF.
@@ -60,7 +64,7 @@ class TerminalOutput final : public WindowBackend,
   // The boxes drawn over the shown window, the one on top last; changing them is to be followed
   // by MarkChanged.
   std::vector<Overlay>& Overlays() { return overlays_; }
-  void MarkChanged() { dirty_ = true; }
+  void MarkChanged() { MarkWholeFrame(); }
 
   // --- WindowBackend ---------------------------------------------------------------------------
   Size DefaultClientSize() const override { return screen_; }
@@ -100,6 +104,8 @@ class TerminalOutput final : public WindowBackend,
 
  private:
   static constexpr FontHandle kSystemFont = 1;
+  // A frame at most this often while the program computes: more than the eye follows.
+  static constexpr std::chrono::milliseconds kFrameInterval{10};
 
   struct Window {
     CellCanvas cells;
@@ -108,10 +114,17 @@ class TerminalOutput final : public WindowBackend,
     std::optional<SizeKind> reported;  // the size kind last told to the window system
   };
 
-  void Compose();
+  // Brings the frame to the shown window with the overlays over it: the rows that changed, or the
+  // whole frame (then true).
+  bool Compose();
   std::optional<Point> CursorPosition() const;
   CellCanvas* CanvasOf(Canvas canvas);
-  void NoteDrawn(Canvas canvas);
+  // The shown window was drawn on in `area`.
+  void NoteDrawn(Canvas canvas, Rect area);
+  void MarkRows(std::int32_t top, std::int32_t bottom);
+  // Everything is to be composed and compared again (another window shown, overlays changed, the
+  // terminal resized or retaken).
+  void MarkWholeFrame();
   // The shown window changed: it is written whole, its title shown.
   void DisplayedChanged();
   void ShowTitle(WindowHandle window);
@@ -132,6 +145,11 @@ class TerminalOutput final : public WindowBackend,
   TerminalOverlays* menus_ = nullptr;
   std::vector<Overlay> overlays_;
   CellCanvas frame_;
+  // Rows of the frame that may differ from the shown window since the last flush, after the
+  // hints' moves; all of them while wholeFrame_ is set.
+  std::vector<char> changedRows_;
+  bool wholeFrame_ = true;
+  std::chrono::steady_clock::time_point lastFlush_;
   std::vector<ScrollHint> hints_;
   CaretState caret_;
   std::string pending_;  // bell, title and clipboard sequences for the next flush

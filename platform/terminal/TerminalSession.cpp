@@ -336,7 +336,7 @@ bool TerminalSession::Write(std::string_view bytes) {
 }
 
 std::string TerminalSession::Read(bool& ended) {
-  char buffer[4096];
+  char buffer[kReadSize];
   for (;;) {
     const ssize_t got = read(fd_, buffer, sizeof buffer);
     if (got > 0) return std::string(buffer, static_cast<std::size_t>(got));

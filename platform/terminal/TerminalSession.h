@@ -32,8 +32,10 @@ class TerminalSession {
   // Writes all of it; false once the terminal is gone (hung up).
   bool Write(std::string_view bytes);
   bool Gone() const { return gone_; }
-  // Reads what is waiting (at most one read); empty with `ended` set when input has ended.
+  // Reads what is waiting, at most kReadSize bytes in one read; empty with `ended` set when
+  // input has ended.
   std::string Read(bool& ended);
+  static constexpr std::size_t kReadSize = 4096;
   // The signals that arrived since the last call, oldest first.
   std::vector<int> TakeSignals();
   // The terminal's size in cells, at most kLargestScreen in each direction.

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,6 +135,41 @@ TEST_F(TerminalRunTest, ShowsTheFortuneOfTaroAndHanakoRowByRowInItsColours) {
   ExpectEndedAsItBegan(0);
   // The result stays on the user's screen: the last screen's text up to its last row.
   EXPECT_EQ(KeptResult(), kTaroHanakoScreen) << run_->Dump();
+}
+
+// A run whose pyramid scrolls the screen by dozens of rows between two waits: the pane ends with
+// the last screen of the same run from a pipe, and keeps it afterwards.
+TEST_F(TerminalRunTest, AScrollingRunEndsWithTheScreenOfTheSameRunFromAPipe) {
+  const std::string man = "あいうえおかきくけこさしすせそたちつてと";
+  const std::string woman = "なにぬねのはひふへほまみむめもやゆよらり";
+  const std::string input = run_->Directory() / "input";
+  std::ofstream(input) << man << "\n" << woman << "\nx";
+  std::string transcript;
+  if (FILE* pipe = popen(("LANG=C.UTF-8 " TAVORIX4_EXECUTABLE " < " + input).c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+      transcript.append(buffer, got);
+    }
+    ASSERT_EQ(pclose(pipe), 0);
+  }
+  std::vector<std::string> rows;
+  std::istringstream lines(transcript);
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  ASSERT_GT(rows.size(), 48u);  // it scrolled by more than a screen
+
+  TypeLine(man);
+  TypeLine(woman);
+  ASSERT_TRUE(pane_->WaitForText("何かキーを押してください。")) << run_->Dump();
+  std::vector<std::string> screen = pane_->Screen();
+  while (!screen.empty() && screen.back().empty()) screen.pop_back();  // as the pipe leaves them
+  ASSERT_GT(screen.size(), 20u) << run_->Dump();
+  const std::vector<std::string> lastScreen(rows.end() - static_cast<long>(screen.size()),
+                                            rows.end());
+  EXPECT_EQ(screen, lastScreen);
+  pane_->SendText("x");
+  ASSERT_EQ(run_->WaitForExit(), 0) << run_->Dump();
+  EXPECT_TRUE(run_->ModesRestored());
+  EXPECT_EQ(KeptResult(), lastScreen);
 }
 
 TEST_F(TerminalRunTest, EditsTheNameWithTheEditingKeysOverDoubleByteCharacters) {

@@ -24,7 +24,7 @@ class ShadowScreenTest : public testing::Test {
   std::string Flush(std::vector<ScrollHint> hints = {}, std::optional<Point> cursor = {}) {
     frame_.SettleHalves();
     std::string out;
-    shadow_.Flush(frame_, hints, cursor, out);
+    shadow_.Flush(frame_, hints, nullptr, cursor, out);
     return out;
   }
   void Draw(std::int32_t x, std::int32_t y, std::string_view bytes, Rgb glyph = kWhite,
@@ -41,7 +41,7 @@ TEST(ShadowScreen, FirstFlushClearsInTheFillColourAndWritesOnlyText) {
   CellCanvas frame({10, 3}, kBlack);
   frame.DrawText({0, 0}, "AB", kWhite, kBlack, true);
   std::string out;
-  shadow.Flush(frame, {}, std::nullopt, out);
+  shadow.Flush(frame, {}, nullptr, std::nullopt, out);
   EXPECT_EQ(out, "\x1b[48;2;0;0;0m\x1b[H\x1b[2J\x1b[38;2;255;255;255mAB\x1b[?25l");
 }
 
@@ -113,6 +113,20 @@ TEST_F(ShadowScreenTest, ErasesABlankTailToTheEndOfTheLine) {
   EXPECT_EQ(Flush(), "\x1b[3G\x1b[K");
 }
 
+TEST_F(ShadowScreenTest, ComparesOnlyTheRowsMarkedChangedUnlessAMoveCouldNotBeMade) {
+  Draw(0, 0, "a");
+  Draw(0, 2, "c");
+  const std::vector<char> lastRow{0, 0, 1};
+  std::string out;
+  frame_.SettleHalves();
+  shadow_.Flush(frame_, {}, &lastRow, std::nullopt, out);
+  EXPECT_EQ(out, "\x1b[3H\x1b[38;2;255;255;255mc");
+  // A move as large as its area is no move for the terminal: every row is compared then.
+  out.clear();
+  shadow_.Flush(frame_, {{1, 2, -1}}, &lastRow, std::nullopt, out);
+  EXPECT_EQ(out, "\x1b[1Ha");
+}
+
 TEST_F(ShadowScreenTest, LetsTheTerminalScrollAndWritesOnlyTheNewRow) {
   Draw(0, 0, "a");
   Draw(0, 1, "b");
@@ -140,7 +154,7 @@ TEST(ShadowScreen, WithoutTheBarTheCursorKeepsTheTerminalsShape) {
   ShadowScreen shadow(Utf8Glyphs(), ColorDepth::Direct, false);
   CellCanvas frame({10, 3}, kBlack);
   std::string out;
-  shadow.Flush(frame, {}, Point{3, 1}, out);
+  shadow.Flush(frame, {}, nullptr, Point{3, 1}, out);
   EXPECT_TRUE(out.ends_with("\x1b[2;4H\x1b[?25h")) << out;
 }
 
@@ -156,13 +170,13 @@ TEST(ShadowScreen, PaletteTerminalsGetTheNearestPaletteColours) {
   CellCanvas frame({4, 1}, {128, 0, 0});
   frame.DrawText({0, 0}, "a", {250, 250, 250}, {128, 0, 0}, true);
   std::string out;
-  shadow.Flush(frame, {}, std::nullopt, out);
+  shadow.Flush(frame, {}, nullptr, std::nullopt, out);
   EXPECT_EQ(out, "\x1b[41m\x1b[H\x1b[2J\x1b[97ma\x1b[?25l");
 
   ShadowScreen shadow256(Utf8Glyphs(), ColorDepth::Palette256);
   frame.DrawText({0, 0}, "a", {95, 135, 175}, {128, 0, 0}, true);
   out.clear();
-  shadow256.Flush(frame, {}, std::nullopt, out);
+  shadow256.Flush(frame, {}, nullptr, std::nullopt, out);
   EXPECT_EQ(out, "\x1b[48;5;1m\x1b[H\x1b[2J\x1b[38;5;67ma\x1b[?25l");
 }
 

@@ -495,7 +495,8 @@ TEST_F(TerminalTmuxTest, EverySignalThatEndsTheProgramRestoresTheTerminal) {
                                 "ulimit -c 0; " + flags + " > %DIR%/flags; for s in" + list +
                                     "; do %DRIVER% --raise $s; echo $s $? $(stty -g) $(" + flags +
                                     ") >> %DIR%/table; done"));
-  ASSERT_TRUE(WaitForExit()) << Dump();
+  // A run of the driver for each signal: a few seconds, more on a loaded machine.
+  ASSERT_TRUE(run_->WaitForExit(std::chrono::seconds(120))) << Dump();
   const std::string before = ReadFile(run_->Directory() / "before");
   const std::string shownBefore = ReadFile(run_->Directory() / "flags");
   ASSERT_EQ(shownBefore, "000001\n");

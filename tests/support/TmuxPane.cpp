@@ -349,8 +349,10 @@ ProgramInPane::~ProgramInPane() {
   if (!directory_.empty()) std::filesystem::remove_all(directory_);
 }
 
-std::optional<int> ProgramInPane::WaitForExit() {
-  if (!WaitUntil([&] { return !ReadFile(directory_ / "after").empty(); })) return std::nullopt;
+std::optional<int> ProgramInPane::WaitForExit(std::chrono::milliseconds limit) {
+  if (!WaitUntil([&] { return !ReadFile(directory_ / "after").empty(); }, limit)) {
+    return std::nullopt;
+  }
   return std::stoi(ReadFile(directory_ / "status"));
 }
 

@@ -87,7 +87,7 @@ class ProgramInPane {
   bool Started() const { return pane_->Started(); }
   const std::filesystem::path& Directory() const { return directory_; }
   // The exit status once the program has ended; nullopt when it did not end in time.
-  std::optional<int> WaitForExit();
+  std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
   // The terminal's modes after the program are those before it.
   bool ModesRestored() const;
   // The process id of the running program whose command name is `name`; 0 when there is none.
