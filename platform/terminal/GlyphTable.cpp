@@ -172,31 +172,26 @@ GlyphTable GlyphTable::Build(const std::string& codeset) {
   GlyphTable table;
   table.maker_ = std::make_unique<GlyphMaker>(codeset);
   GlyphMaker& maker = *table.maker_;
-  const Glyph missingSingle = MakeGlyph("?", false, true);
+  table.missingSingle_ = MakeGlyph("?", false, true);
   table.missingDouble_ = MakeSubstitute(maker, kGetaMark, 2);
-  for (int byte = 0; byte < 256; ++byte) {
-    table.single_[byte] = MakeSingle(maker, static_cast<std::uint8_t>(byte), missingSingle);
-  }
   table.frameColumns_ = MakeFramePieces(maker, IsUnicode(codeset), table.frame_);
   return table;
 }
 
-const GlyphTable::TrailBytes& GlyphTable::RowOf(std::uint8_t lead) const {
-  std::unique_ptr<TrailBytes>& row = rows_[static_cast<std::size_t>(LeadIndex(lead))];
-  if (!row) {
-    row = std::make_unique<TrailBytes>();
-    for (int trail = 0; trail < 256; ++trail) {
-      (*row)[static_cast<std::size_t>(trail)] =
-          MakeDouble(*maker_, static_cast<std::uint16_t>(lead << 8 | trail), missingDouble_);
-    }
-  }
-  return *row;
+const Glyph& GlyphTable::Single(std::uint8_t byte) const {
+  Glyph& glyph = single_[byte];
+  if (glyph.length == 0) glyph = MakeSingle(*maker_, byte, missingSingle_);
+  return glyph;
 }
 
 const Glyph& GlyphTable::Double(std::uint16_t code) const {
   const auto lead = static_cast<std::uint8_t>(code >> 8);
-  if (!IsLeadByte(lead)) return single_[0x81];  // not a double-byte code: a lone stand-in
-  return RowOf(lead)[code & 0xFF];
+  if (!IsLeadByte(lead)) return Single(0x81);  // not a double-byte code: a lone stand-in
+  std::unique_ptr<TrailBytes>& row = rows_[static_cast<std::size_t>(LeadIndex(lead))];
+  if (!row) row = std::make_unique<TrailBytes>();
+  Glyph& glyph = (*row)[code & 0xFF];
+  if (glyph.length == 0) glyph = MakeDouble(*maker_, code, missingDouble_);
+  return glyph;
 }
 
 const Glyph& GlyphTable::ForCell(const Cell& cell) const {

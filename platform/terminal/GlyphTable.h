@@ -28,9 +28,9 @@ struct Glyph {
 
 class GlyphMaker;
 
-// Made once per terminal; every single byte and every double-byte code has its entry. The entries
-// of the double-byte codes are made the first time a code of their lead byte is shown: a run
-// shows the codes of few lead bytes, and making all of them would take most of its start.
+// Made once per terminal; every single byte and every double-byte code has its entry, made the
+// first time that code is shown: a run shows few of the codes, and making all of them would take
+// most of its start.
 class GlyphTable {
  public:
   // `codeset` is the terminal's character set as the C library names it ("UTF-8", "EUC-JP", ...).
@@ -40,7 +40,7 @@ class GlyphTable {
   GlyphTable& operator=(GlyphTable&&) noexcept;
 
   // A single-byte character; a lead byte standing alone gets its stand-in here.
-  const Glyph& Single(std::uint8_t byte) const { return single_[byte]; }
+  const Glyph& Single(std::uint8_t byte) const;
   // A double-byte character: lead byte << 8 | trail byte.
   const Glyph& Double(std::uint16_t code) const;
   // The glyph a cell shows: the character of a single or left cell (a right cell shows nothing),
@@ -56,14 +56,15 @@ class GlyphTable {
   static constexpr int kLeadBytes = 60;
 
   GlyphTable();
-  const TrailBytes& RowOf(std::uint8_t lead) const;
 
   std::unique_ptr<GlyphMaker> maker_;
-  std::array<Glyph, 256> single_{};
+  // Entries not made yet have no text: every entry made has some, its character or a stand-in.
+  mutable std::array<Glyph, 256> single_{};
   std::array<Glyph, kFramePieces> frame_{};
+  Glyph missingSingle_;
   Glyph missingDouble_;
   int frameColumns_ = 1;
-  // The 256 trail bytes of each lead byte, made when first asked for.
+  // The trail bytes of each lead byte, there once a code of that lead byte was asked for.
   mutable std::array<std::unique_ptr<TrailBytes>, kLeadBytes> rows_;
 };
 
