@@ -247,13 +247,14 @@ TEST_P(Win32ProgramTest, TheWindowIsTypedIntoAndShowsTheFortuneInItsColours) {
   EXPECT_EQ(ProgramStatus(), 0);
 }
 
-TEST_P(Win32ProgramTest, CtrlCAtTheFinalWaitShowsTheBreakAndEndsWithStatus0) {
+// Ctrl+C in one locale's run and Ctrl+Break in the other's: both type the break character.
+TEST_P(Win32ProgramTest, ABreakKeyAtTheFinalWaitShowsTheBreakAndEndsWithStatus0) {
   const WindowInfo window = StartWindow();
   ASSERT_NE(window.id, 0u);
   TypeLine("たろう");
   TypeLine("はなこ");
   ScreenTextOnce("何かキーを押してください。");
-  ASSERT_TRUE(display_.Key({"ctrl+c"}));
+  ASSERT_TRUE(display_.Key({GetParam().japanese ? "ctrl+c" : "ctrl+Break"}));
   const std::string screen = ScreenTextOnce("任意のキーを押してください");
   EXPECT_NE(screen.find("中断しました"), std::string::npos) << screen;
   ASSERT_TRUE(display_.Key({"Return"}));
