@@ -49,8 +49,14 @@ int Distance(Rgb a, Rgb b) {
 int NearestIndex(ColorDepth depth, Rgb color) {
   const int count = depth == ColorDepth::Palette16 ? 16 : 256;
   int best = 0;
-  for (int i = 1; i < count; ++i) {
-    if (Distance(PaletteColor(i), color) < Distance(PaletteColor(best), color)) best = i;
+  int bestDistance = Distance(PaletteColor(0), color);
+  // A colour of the palette itself (what the flush asks about) is found where it stands.
+  for (int i = 1; i < count && bestDistance > 0; ++i) {
+    const int distance = Distance(PaletteColor(i), color);
+    if (distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
   }
   return best;
 }
