@@ -193,11 +193,15 @@ void RestoreAtExit() {
   RestoreTerminalNow();
 }
 
-// A signal the process was started to ignore stays ignored.
+// A signal the process was started to ignore stays ignored. Called with every signal blocked, so
+// that none can meet the handler of a signal that is to stay ignored.
 void Install(int signal, const struct sigaction& action) {
-  if (sigaction(signal, nullptr, &theRestore.previous[signal]) != 0) return;
-  if (theRestore.previous[signal].sa_handler == SIG_IGN) return;
-  theRestore.installed[signal] = sigaction(signal, &action, nullptr) == 0;
+  if (sigaction(signal, &action, &theRestore.previous[signal]) != 0) return;
+  theRestore.installed[signal] = true;
+  if (theRestore.previous[signal].sa_handler == SIG_IGN) {
+    sigaction(signal, &theRestore.previous[signal], nullptr);
+    theRestore.installed[signal] = false;
+  }
 }
 
 void UninstallAll() {
@@ -278,13 +282,17 @@ bool TerminalSession::Enter(std::string_view setup, std::string_view restore) {
   theRestore.pipeRead = pipe[0];
   theRestore.pipeWrite = pipe[1];
 
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_SETMASK, &all, &before);
   // Writing to a terminal that has gone fails instead of ending the program.
   Install(SIGPIPE, SIG_IGN);
   for (const int signal : kForwardedSignals) Install(signal, ForwardSignal);
   for (const int signal : EndingSignals()) {
-    if (!theRestore.installed[signal]) InstallFatal(signal);
+    if (signal != SIGPIPE && !Among(kForwardedSignals, signal)) InstallFatal(signal);
   }
   Install(SIGTSTP, SuspendSignal);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   HoldErrors();
   theRestore.previousTerminate = std::set_terminate(TerminateOnTheNormalScreen);
   if (!theRestore.atExitRegistered) {

@@ -514,6 +514,19 @@ TEST_F(TerminalTmuxTest, EverySignalThatEndsTheProgramRestoresTheTerminal) {
   EXPECT_EQ(rows, count);
 }
 
+// A signal that the program was started to ignore stays ignored: one that would end it (raised
+// by the driver itself once its window shows) and one that would close its window.
+TEST_F(TerminalTmuxTest, SignalsIgnoredAtTheStartStayIgnored) {
+  ASSERT_NO_FATAL_FAILURE(Start({}, "--raise " + std::to_string(SIGUSR1),
+                                "Tavorix4 terminal driver", "trap '' USR1 TERM; %DRIVER%"));
+  ASSERT_NO_FATAL_FAILURE(SignalDriver(SIGTERM));
+  pane_->SendText("z");
+  ASSERT_TRUE(pane_->WaitForText("名前: z")) << Dump();
+  pane_->SendKeys({"C-c"});
+  EXPECT_EQ(WaitForExit(), 0);
+  EXPECT_TRUE(run_->ModesRestored());
+}
+
 struct RoadCase {
   const char* name;
   std::string arguments;
