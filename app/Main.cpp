@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/choice/BackendChoice.h"
 #include "platform/headless/PipeBackend.h"
+#include "runtime/MainForm.h"
 #include "runtime/ProgramEntry.h"
 #include "runtime/ScreenTranscript.h"
 
@@ -81,7 +82,7 @@ int Run(int argc, char** argv) {
   if (const std::optional<int> answered = AnswerAboutOption(argc, argv)) return *answered;
   platform::SetLocaleFromEnvironment();
   const platform::BackendKind kind = platform::ChooseBackend(platform::ProcessCircumstances());
-  std::unique_ptr<platform::Backend> backend = platform::CreateBackend(kind);
+  std::unique_ptr<platform::Backend> backend = platform::CreateBackend(kind, kMainClassName);
   std::optional<StandardOutputTranscript> transcript;
   if (auto* pipe = dynamic_cast<platform::PipeBackend*>(backend.get())) {
     // Without the converters every typed name and every row would come out as "?".

@@ -87,6 +87,11 @@ class WindowBackend {
   //   neither. Opening it while it is open does nothing.
   // The default does nothing: a backend without menus shows none.
   virtual void OpenSystemMenu(WindowHandle /*window*/, std::optional<Point> /*at*/) {}
+  // A paint of the window begins: until PaintEnded, what is drawn into the window's canvas is meant
+  // for `area` only. A backend may leave out what falls outside it, as a window system clips a
+  // paint to its update region, and may show the paint's drawing as one when it ends.
+  virtual void PaintBegun(WindowHandle /*window*/, Rect /*area*/) {}
+  virtual void PaintEnded(WindowHandle /*window*/) {}
 };
 
 // Pixels: the canvases of windows and surfaces, and the system's fixed font.
@@ -107,6 +112,10 @@ class DrawingBackend {
   // False where nothing drawn is ever seen (a pipe run keeps its screen as text): the program then
   // need not draw while it writes.
   virtual bool DrawingSeen() const { return true; }
+  // What was drawn into windows so far is to be on the screen now. A backend may gather its
+  // drawing and show it when asked, as a window system batches a thread's drawing calls; it shows
+  // it also whenever the program looks at its queue. The default shows everything at once.
+  virtual void Flush() {}
 };
 
 // The caret as the display shows it, and the input method.

@@ -47,12 +47,10 @@ void NativeEvents::Resize(WindowHandle window, Size client, SizeKind kind,
   if (state == nullptr) return;
   const Rect frame = platform_.Windows().AdjustWindowRect({0, 0, 0, 0}, state->style);
   if (kind != SizeKind::Minimized) {
-    MinMaxInfo limits{{kLargestTrackSize, kLargestTrackSize}, {0, 0}};
-    platform_.Messages().Send(window, MessageKind::GetMinMaxInfo, 0,
-                              reinterpret_cast<std::intptr_t>(&limits));
+    const std::optional<MinMaxInfo> asked = TrackLimits(window);
     state = windows_.Find(window);
-    if (state == nullptr) return;
-    state->trackLimits = limits;
+    if (!asked || state == nullptr) return;
+    const MinMaxInfo& limits = *asked;
     client.width = std::clamp(client.width + frame.Width(), limits.minTrackSize.width,
                               std::max(limits.minTrackSize.width, limits.maxTrackSize.width)) -
                    frame.Width();
@@ -78,6 +76,18 @@ void NativeEvents::Resize(WindowHandle window, Size client, SizeKind kind,
   platform_.Painting().Invalidate(window, nullptr, true);
   platform_.Messages().Post({window, MessageKind::Size, static_cast<std::uintptr_t>(kind),
                              MakeLong(client.width, client.height)});
+}
+
+std::optional<MinMaxInfo> NativeEvents::TrackLimits(WindowHandle window) {
+  if (windows_.Find(window) == nullptr) return std::nullopt;
+  MinMaxInfo limits{{kLargestTrackSize, kLargestTrackSize}, {0, 0}};
+  platform_.Messages().Send(window, MessageKind::GetMinMaxInfo, 0,
+                            reinterpret_cast<std::intptr_t>(&limits));
+  // The procedure may have destroyed the window while answering.
+  WindowState* state = windows_.Find(window);
+  if (state == nullptr) return std::nullopt;
+  state->trackLimits = limits;
+  return limits;
 }
 
 void NativeEvents::Focus(WindowHandle window, bool gained) {

@@ -26,6 +26,10 @@ class NativeEvents {
   // whole window's size too.
   void Resize(WindowHandle window, Size client, SizeKind kind,
               std::optional<Size> windowSize = std::nullopt);
+  // The smallest and largest window rectangle the user may give the window, as its procedure
+  // answers GetMinMaxInfo (kept as the window's track limits), for a backend that tells its
+  // window system; nothing for no window.
+  std::optional<MinMaxInfo> TrackLimits(WindowHandle window);
   void Focus(WindowHandle window, bool gained);
   void Activate(WindowHandle window, bool active);
   // The user asks to close the window.

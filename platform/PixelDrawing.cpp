@@ -66,4 +66,8 @@ Rgb PixelDrawing::NearestColor(Rgb color) {
   return backend_.NearestColor(color);
 }
 
+void PixelDrawing::Flush() {
+  backend_.Flush();
+}
+
 }  // namespace tavorix::platform

@@ -57,6 +57,9 @@ class PixelDrawing {
   Rgb NearestColor(Rgb color);
   // False where nothing drawn is ever seen (a pipe run keeps its screen as text).
   bool Seen() const;
+  // Puts what was drawn into windows on the screen now (a backend may batch its drawing until
+  // then, or until the program next looks at its queue).
+  void Flush();
 
  private:
   DrawingBackend& backend_;

@@ -52,6 +52,7 @@ PaintContext WindowPainting::BeginPaint(WindowHandle window) {
   PaintContext context{GetWindowCanvas(window), GetUpdateRect(window)};
   WindowState* state = windows_.Find(window);
   if (state == nullptr) return context;
+  backend_.PaintBegun(window, context.updateArea);
   if (state->erase) {
     state->erase = false;
     platform_.Messages().Send(window, MessageKind::EraseBackground, window);
@@ -63,7 +64,9 @@ PaintContext WindowPainting::BeginPaint(WindowHandle window) {
   return context;
 }
 
-void WindowPainting::EndPaint(WindowHandle /*window*/, const PaintContext& /*context*/) {}
+void WindowPainting::EndPaint(WindowHandle window, const PaintContext& /*context*/) {
+  if (windows_.Find(window) != nullptr) backend_.PaintEnded(window);
+}
 
 Rect WindowPainting::GetUpdateRect(WindowHandle window) const {
   const WindowState* state = windows_.Find(window);

@@ -1,5 +1,7 @@
 #include "runtime/ConnectLayers.h"
 
+#include <utility>
+
 #include "base/Break.h"
 #include "input/Caret.h"
 #include "platform/Platform.h"
@@ -18,6 +20,14 @@ void ConnectTextScreen(TextScreen& screen) {
   if (platform::ThePlatform().Drawing().Seen()) ConnectImmediateDrawing(screen.callbacks);
   ConnectCaret(screen.callbacks);
   ConnectScreenTranscript(screen.callbacks);
+  // The update's drawing, which the window system may gather, is on the screen when it ends:
+  // model and window never differ for longer than one write.
+  auto caret = std::move(screen.callbacks.moveCursor);
+  screen.callbacks.moveCursor = [caret = std::move(caret)](const TextScreen& changed,
+                                                           CellPosition to, CellPosition from) {
+    if (caret) caret(changed, to, from);
+    platform::ThePlatform().Drawing().Flush();
+  };
 }
 
 }  // namespace tavorix

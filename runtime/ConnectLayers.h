@@ -11,7 +11,8 @@ namespace tavorix {
 void ConnectLayers();
 
 // The window's text screen reports its changes to the immediate drawing and to the caret, and the
-// rows that scroll off its top to the screen transcript when there is one.
+// rows that scroll off its top to the screen transcript when there is one; at the end of each
+// update what was drawn is put on the screen.
 void ConnectTextScreen(TextScreen& screen);
 
 }  // namespace tavorix

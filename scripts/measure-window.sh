@@ -10,7 +10,11 @@
 # later, then the program is ended by its process id.
 #
 # Usage: scripts/measure-window.sh [-n RUNS] [PROGRAM [ARGUMENTS...]]
-#   Without a program, builds and measures the reference window bench/gtk/MinimalLabelWindow.c.
+#   Without a program, builds a release build in build-measure and measures Tavorix4 against the
+#   reference window bench/gtk/MinimalLabelWindow.c, the runs of the two taking turns so that both
+#   see the same noise, and prints the ratios; then the long run in the window against the same run
+#   headless, and the processor's use while the window waits for a key
+#   (bench/gtk/WindowRunMeasure.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,13 +25,17 @@ if [ "${1:-}" = "-n" ]; then
 fi
 
 scripts/deps.sh build test desktop desktop-test
+compare=0
 if [ $# -eq 0 ]; then
+  compare=1
   jobs="$(nproc)"
-  echo "Building build-measure/bench/MinimalLabelWindow (release) ..."
-  cmake -S . -B build-measure -DCMAKE_BUILD_TYPE=Release -DTAVORIX4_TESTS=OFF \
+  echo "Building build-measure (release): Tavorix4, MinimalLabelWindow, window_run_measure ..."
+  cmake -S . -B build-measure -DCMAKE_BUILD_TYPE=Release -DTAVORIX4_TESTS=ON \
     -DTAVORIX4_BENCHMARKS=ON >/dev/null
-  cmake --build build-measure -j"$jobs" --target MinimalLabelWindow >/dev/null
-  set -- "$PWD/build-measure/bench/MinimalLabelWindow"
+  cmake --build build-measure -j"$jobs" --target Tavorix4 MinimalLabelWindow window_run_measure \
+    >/dev/null
+  reference="$PWD/build-measure/bench/MinimalLabelWindow"
+  tavorix="$PWD/build-measure/Tavorix4"
 fi
 
 work="$(mktemp -d)"
@@ -101,14 +109,49 @@ summary() {
     printf "median %s (least %s, most %s)", m, v[1], v[NR] }'
 }
 
-measure_once "$@"
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+    print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+if [ "$compare" -eq 0 ]; then
+  measure_once "$@"
+  times=()
+  memory=()
+  for _ in $(seq "$runs"); do
+    measure_once "$@"
+    times+=("$run_ms")
+    memory+=("$run_kb")
+  done
+  echo "$(basename "$1") on $DISPLAY, $runs runs:"
+  echo "  time to first paint: $(summary "${times[@]}") ms"
+  echo "  peak memory (VmHWM): $(summary "${memory[@]}") kB"
+  exit 0
+fi
+
+measure_once "$reference"
+measure_once "$tavorix"
+reference_times=()
+reference_memory=()
 times=()
 memory=()
 for _ in $(seq "$runs"); do
-  measure_once "$@"
+  measure_once "$reference"
+  reference_times+=("$run_ms")
+  reference_memory+=("$run_kb")
+  measure_once "$tavorix"
   times+=("$run_ms")
   memory+=("$run_kb")
 done
-echo "$(basename "$1") on $DISPLAY, $runs runs:"
-echo "  time to first paint: $(summary "${times[@]}") ms"
-echo "  peak memory (VmHWM): $(summary "${memory[@]}") kB"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f x", a / b }'; }
+echo "On $DISPLAY, $runs runs each, taking turns:"
+echo "  MinimalLabelWindow: first paint $(summary "${reference_times[@]}") ms"
+echo "                      peak memory $(summary "${reference_memory[@]}") kB"
+echo "  Tavorix4:           first paint $(summary "${times[@]}") ms"
+echo "                      peak memory $(summary "${memory[@]}") kB"
+echo "  Tavorix4 against the reference (medians; goal at most 1.10 x):" \
+  "first paint $(ratio "$(median "${times[@]}")" "$(median "${reference_times[@]}")")," \
+  "peak memory $(ratio "$(median "${memory[@]}")" "$(median "${reference_memory[@]}")")"
+# The long run and the idle wait, each on a display of its own.
+unset DISPLAY
+"$PWD/build-measure/bench/window_run_measure" "$tavorix" 5 5

@@ -1,12 +1,14 @@
 #include "platform/choice/BackendChoice.h"
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "platform/headless/PipeBackend.h"
 #ifdef _WIN32
@@ -14,6 +16,9 @@
 #include "platform/win32/Win32Backend.h"
 #else
 #include "platform/terminal/TerminalBackend.h"
+#if TAVORIX4_WINDOW_BACKEND
+#include "platform/gtk/GtkBackend.h"
+#endif
 #endif
 
 namespace tavorix::platform {
@@ -41,12 +46,21 @@ bool Built(const BackendCircumstances& circumstances, BackendKind kind) {
   return false;
 }
 
+#ifndef _WIN32
+// A pipe, a socket or a regular file; not a terminal, /dev/null or a closed descriptor.
+bool IsStream(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return false;
+  return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || S_ISREG(status.st_mode);
+}
+#endif
+
 }  // namespace
 
 BackendKind ChooseBackend(const BackendCircumstances& circumstances) {
   const std::optional<BackendKind> forced = Named(circumstances.forced);
   if (forced && Built(circumstances, *forced)) return *forced;
-  if (!circumstances.inputIsTerminal) return BackendKind::Headless;
+  if (circumstances.inputIsStream) return BackendKind::Headless;
   if (circumstances.displayAvailable && circumstances.windowBuilt) return BackendKind::Window;
   if (circumstances.terminalBuilt) return BackendKind::Terminal;
   return BackendKind::Headless;
@@ -57,22 +71,32 @@ BackendCircumstances ProcessCircumstances() {
   circumstances.forced = Environment("TAVORIX4_BACKEND");
 #ifdef _WIN32
   // Windows always has its desktop; a person types into the window unless input is redirected.
-  circumstances.inputIsTerminal = !win32::StandardInputIsRedirected();
+  circumstances.inputIsStream = win32::StandardInputIsRedirected();
   circumstances.displayAvailable = true;
   circumstances.windowBuilt = true;
 #else
-  circumstances.inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
+  circumstances.inputIsStream = IsStream(STDIN_FILENO);
   circumstances.displayAvailable =
       !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty();
+  circumstances.windowBuilt = TAVORIX4_WINDOW_BACKEND != 0;
   circumstances.terminalBuilt = true;
 #endif
   return circumstances;
 }
 
-std::unique_ptr<Backend> CreateBackend(BackendKind kind) {
+std::unique_ptr<Backend> CreateBackend(BackendKind kind,
+                                       [[maybe_unused]] std::string_view programClass) {
 #ifdef _WIN32
   if (kind == BackendKind::Window) return win32::CreateWin32Backend();
 #else
+#if TAVORIX4_WINDOW_BACKEND
+  if (kind == BackendKind::Window) {
+    std::string failure;
+    if (auto window = CreateGtkBackend(programClass, failure)) return window;
+    std::fprintf(stderr, "Tavorix4: %s; running without a window\n", failure.c_str());
+    kind = BackendKind::Terminal;
+  }
+#endif
   // A process without a terminal of its own runs headless after all, and so does one whose
   // terminal cannot show the window: typed lines in, the screen written out at the end.
   if (kind == BackendKind::Terminal) {

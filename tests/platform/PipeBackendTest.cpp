@@ -170,20 +170,20 @@ TEST(BackendChoiceTest, PipesRunHeadlessAndAForcedBackendWinsWhenItIsBuilt) {
     BackendKind expected;
   };
   const Case cases[] = {
-      {{"", false, true, true, true}, BackendKind::Headless},  // standard input is a pipe
-      {{"", true, true, true, true}, BackendKind::Window},
-      {{"", true, false, true, true}, BackendKind::Terminal},  // no display
-      {{"", true, true, false, true}, BackendKind::Terminal},  // no window backend built
-      {{"", true, true, false, false}, BackendKind::Headless},
-      {{"terminal", false, false, false, true}, BackendKind::Terminal},
-      {{"window", true, false, true, true}, BackendKind::Window},
-      {{"headless", true, true, true, true}, BackendKind::Headless},
-      {{"window", true, true, false, true}, BackendKind::Terminal},  // forced but not built
-      {{"bogus", false, true, true, true}, BackendKind::Headless},
+      {{"", true, true, true, true}, BackendKind::Headless},  // standard input is a pipe or a file
+      {{"", false, true, true, true}, BackendKind::Window},   // a terminal, /dev/null or closed
+      {{"", false, false, true, true}, BackendKind::Terminal},  // no display
+      {{"", false, true, false, true}, BackendKind::Terminal},  // no window backend built
+      {{"", false, true, false, false}, BackendKind::Headless},
+      {{"terminal", true, false, false, true}, BackendKind::Terminal},
+      {{"window", false, false, true, true}, BackendKind::Window},
+      {{"headless", false, true, true, true}, BackendKind::Headless},
+      {{"window", false, true, false, true}, BackendKind::Terminal},  // forced but not built
+      {{"bogus", true, true, true, true}, BackendKind::Headless},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChooseBackend(c.circumstances), c.expected)
-        << c.circumstances.forced << c.circumstances.inputIsTerminal
+        << c.circumstances.forced << c.circumstances.inputIsStream
         << c.circumstances.displayAvailable << c.circumstances.windowBuilt
         << c.circumstances.terminalBuilt;
   }

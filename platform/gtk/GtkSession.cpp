@@ -1,0 +1,105 @@
+#include "platform/gtk/GtkSession.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/gtk/MainIcon.h"
+
+namespace tavorix::platform::desktop {
+
+namespace {
+
+constexpr char kFirstPaintVariable[] = "TAVORIX4_FIRST_PAINT_FD";
+
+GList* LoadIcons() {
+  GList* icons = nullptr;
+  for (std::size_t i = 0; i < kMainIconCount; ++i) {
+    GInputStream* stream = g_memory_input_stream_new_from_data(
+        kMainIcon[i].png, static_cast<gssize>(kMainIcon[i].length), nullptr);
+    GdkPixbuf* picture = gdk_pixbuf_new_from_stream(stream, nullptr, nullptr);
+    g_object_unref(stream);
+    if (picture != nullptr) icons = g_list_append(icons, picture);
+  }
+  return icons;
+}
+
+}  // namespace
+
+std::unique_ptr<GtkSession> GtkSession::Open(std::string_view programClass, std::string& failure) {
+  // X11 first, also under Wayland (through its X server): there each drawing call is on the
+  // screen before it returns. A Wayland display alone is taken where there is no X11.
+  gdk_set_allowed_backends("x11,*");
+  // Everything is drawn with cairo: without this, the look-up of the visual for the frame the
+  // window draws itself would load the whole GL stack (tens of megabytes, tens of milliseconds).
+  // A user's own setting is kept.
+  g_setenv("GDK_GL", "disable", FALSE);
+  const std::string name(programClass);
+  if (!name.empty()) g_set_prgname(name.c_str());
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    failure = "cannot open the display ";
+    failure += display != nullptr && *display != '\0' ? display : (wayland ? wayland : "");
+    return nullptr;
+  }
+  if (!name.empty()) gdk_set_program_class(name.c_str());
+  std::unique_ptr<GtkSession> session(new GtkSession);
+  session->icons_ = LoadIcons();
+  if (const char* fd = std::getenv(kFirstPaintVariable); fd != nullptr && *fd != '\0') {
+    session->firstPaintFd_ = std::atoi(fd);
+  }
+  // The variable is for this program only, not for what it may start.
+  g_unsetenv(kFirstPaintVariable);
+  return session;
+}
+
+GtkSession::~GtkSession() {
+  g_list_free_full(icons_, g_object_unref);
+  if (firstPaintFd_ >= 0) close(firstPaintFd_);
+}
+
+CaretBlink GtkSession::Blink() const {
+  gboolean blinks = TRUE;
+  gint time = 1200;
+  gint timeout = 10;
+  g_object_get(gtk_settings_get_default(), "gtk-cursor-blink", &blinks, "gtk-cursor-blink-time",
+               &time, "gtk-cursor-blink-timeout", &timeout, nullptr);
+  CaretBlink blink;
+  blink.blinks = blinks != FALSE && time > 0;
+  // On for two thirds of the cycle and off for one, as the toolkit's own text fields.
+  blink.onMs = std::max(time * 2 / 3, 1);
+  blink.offMs = std::max(time / 3, 1);
+  blink.timeoutMs = timeout * 1000;
+  return blink;
+}
+
+int GtkSession::Scale() const {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = display != nullptr ? gdk_display_get_monitor(display, 0) : nullptr;
+  return monitor != nullptr ? std::max(gdk_monitor_get_scale_factor(monitor), 1) : 1;
+}
+
+void GtkSession::FrameDrawn(GtkWidget* widget) {
+  if (firstPaintFd_ < 0 || watching_) return;
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(widget);
+  if (clock == nullptr) return;
+  watching_ = true;
+  g_signal_connect(clock, "after-paint", G_CALLBACK(FramePainted), this);
+}
+
+void GtkSession::FramePainted(GdkFrameClock* clock, gpointer data) {
+  auto* session = static_cast<GtkSession*>(data);
+  g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(FramePainted), data);
+  gdk_display_sync(gdk_display_get_default());
+  static const char kLine[] = "painted\n";
+  if (write(session->firstPaintFd_, kLine, sizeof kLine - 1) < 0) {
+    // Nobody is listening any more; the program goes on all the same.
+  }
+  close(session->firstPaintFd_);
+  session->firstPaintFd_ = -1;
+}
+
+}  // namespace tavorix::platform::desktop
