@@ -88,6 +88,48 @@ std::vector<std::string> ProcessEnvironment() {
   return environment;
 }
 
+// Gives every character of `text` that the keyboard has no key for a key of its own, on a
+// keycode that has no symbols. xdotool would otherwise bind such a character to a spare key for
+// the moment of its press and bind it back at once, and a client that reads the keyboard's map
+// only after that (a busy program) takes the press for another key.
+void GiveKeysFor(const Connection& x, const std::string& text) {
+  int lowest = 0;
+  int highest = 0;
+  XDisplayKeycodes(*x, &lowest, &highest);
+  int perKeycode = 0;
+  KeySym* map =
+      XGetKeyboardMapping(*x, static_cast<KeyCode>(lowest), highest - lowest + 1, &perKeycode);
+  if (map == nullptr) return;
+  std::vector<bool> used(static_cast<std::size_t>(highest - lowest + 1));
+  for (int code = lowest; code <= highest; ++code) {
+    for (int column = 0; column < perKeycode; ++column) {
+      if (map[(code - lowest) * perKeycode + column] != NoSymbol) used[code - lowest] = true;
+    }
+  }
+  XFree(map);
+  int next = lowest;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    std::uint32_t point = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length && i + k < text.size(); ++k) {
+      point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    i += static_cast<std::size_t>(length);
+    if (point < 0x80) continue;
+    const KeySym symbol = point < 0x100 ? point : 0x01000000 | point;
+    if (XKeysymToKeycode(*x, symbol) != 0) continue;
+    while (next <= highest && used[next - lowest]) ++next;
+    if (next > highest) break;
+    std::vector<KeySym> symbols(static_cast<std::size_t>(perKeycode), NoSymbol);
+    symbols[0] = symbol;
+    if (perKeycode > 1) symbols[1] = symbol;
+    XChangeKeyboardMapping(*x, next, perKeycode, symbols.data(), 1);
+    used[next - lowest] = true;
+  }
+  XSync(*x, False);
+}
+
 std::optional<Picture> GrabArea(const Connection& x, int left, int top, int width, int height) {
   XWindowAttributes root{};
   if (!XGetWindowAttributes(*x, x.Root(), &root)) return std::nullopt;
@@ -336,6 +378,10 @@ bool VirtualDisplay::Focus(WindowId window) const {
 }
 
 bool VirtualDisplay::Type(const std::string& text, std::chrono::milliseconds delay) const {
+  {
+    const Connection x(name_);
+    if (x) GiveKeysFor(x, text);
+  }
   return Run({"xdotool", "type", "--delay", std::to_string(delay.count()), "--", text}, kToolLimit)
              .status == 0;
 }
