@@ -89,6 +89,7 @@ into large ones, turns every kana into a digit by its vowel column and adds
 the digits pair by pair, modulo 10, showing each row as one line of a
 pyramid, until the couple's love success rate remains.
 .
-It runs in a text window of 80 x 24 characters in the terminal, or from a
+It runs in a text window of 80 x 24 characters: a window of its own on the
+desktop (with the desktop's Japanese input method), the terminal, or from a
 pipe, and explains its error reports from its own error-text library.")
 include(CPack)

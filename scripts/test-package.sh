@@ -3,7 +3,8 @@
 # reported), unpacks it into a temporary root and runs what it holds from there: the program from
 # a pipe against the usual transcript, its --help and --version, tavorix4-register --check finding
 # the error explanations and help through the package's system-wide settings (XDG_CONFIG_DIRS
-# points into the unpacked root), and the manual pages read without a warning.
+# points into the unpacked root), the desktop entry and the icon, and the manual pages read
+# without a warning.
 # Usage: scripts/test-package.sh [build directory]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +32,10 @@ unpacked="$root/unpacked"
 for file in usr/games/Tavorix4 usr/games/tavorix4-register usr/lib/games/tavorix4/Q7R2ERR4.DLL \
     usr/lib/games/tavorix4/Q7R2REF.HLP etc/xdg/tavorix4/settings usr/share/doc/tavorix4/copyright \
     usr/share/man/man6/Tavorix4.6.gz usr/share/man/ja/man6/Tavorix4.6.gz \
-    usr/share/man/man6/tavorix4-register.6.gz usr/share/man/ja/man6/tavorix4-register.6.gz; do
+    usr/share/man/man6/tavorix4-register.6.gz usr/share/man/ja/man6/tavorix4-register.6.gz \
+    usr/share/applications/tavorix4.desktop usr/share/icons/hicolor/16x16/apps/tavorix4.png \
+    usr/share/icons/hicolor/48x48/apps/tavorix4.png usr/share/icons/hicolor/256x256/apps/tavorix4.png \
+    usr/share/icons/hicolor/scalable/apps/tavorix4.svg; do
   if [ -f "$unpacked/$file" ]; then pass "holds /$file"; else fail "holds /$file"; fi
 done
 if grep -qx /etc/xdg/tavorix4/settings "$root/control/conffiles"; then
@@ -39,8 +43,16 @@ if grep -qx /etc/xdg/tavorix4/settings "$root/control/conffiles"; then
 else
   fail "the system-wide settings are a configuration file of the package" "$(cat "$root/control/conffiles")"
 fi
+entry="$unpacked/usr/share/applications/tavorix4.desktop"
+if grep -qx 'Exec=/usr/games/Tavorix4' "$entry" &&
+    grep -qx 'Icon=tavorix4' "$entry" && grep -qx 'StartupWMClass=Q7R2CLASS' "$entry" &&
+    grep -q '^Name\[ja\]=' "$entry" && grep -q '^Comment\[ja\]=' "$entry"; then
+  pass "the desktop entry starts the packaged program in its window, with its icon"
+else
+  fail "the desktop entry starts the packaged program in its window, with its icon" "$(cat "$entry" 2>&1)"
+fi
 depends="$(dpkg-deb -f "$deb" Depends)"
-if [[ "$depends" == *libc6* && "$depends" == *libstdc++6* ]]; then
+if [[ "$depends" == *libc6* && "$depends" == *libstdc++6* && "$depends" == *libgtk-3-0* ]]; then
   pass "dependencies computed from the binaries: $depends"
 else
   fail "dependencies computed from the binaries" "$depends"

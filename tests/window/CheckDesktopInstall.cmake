@@ -12,7 +12,7 @@ endif()
 set(entry "${STAGE}/usr/share/applications/tavorix4.desktop")
 file(READ "${entry}" text)
 foreach(line "Name=Tavorix4" "Name[ja]=" "Comment[ja]=" "Icon=tavorix4" "StartupWMClass=Q7R2CLASS"
-             "Exec=env TAVORIX4_BACKEND=window /usr/bin/Tavorix4")
+             "Exec=/usr/bin/Tavorix4\n")
   string(FIND "${text}" "\n${line}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${entry} has no line ${line}:\n${text}")
