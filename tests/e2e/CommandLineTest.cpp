@@ -77,5 +77,15 @@ TEST_F(CommandLineTest, EveryOtherCommandLineRunsTheProgram) {
   }
 }
 
+// The window procedure is the one name of ours that the program exports, under its published
+// name: a library the program loads binds to its own code, not to the program's.
+TEST(ProgramExportsTest, OnlyTheWindowProcedureUnderItsPublishedName) {
+  const testing::CommandOutcome names = testing::RunShellCommand(
+      "nm -D --defined-only '" + std::string(TAVORIX4_EXECUTABLE) + "' 2>&1");
+  ASSERT_EQ(names.status, 0) << names.output;
+  EXPECT_NE(names.output.find(" T $QvMainWndProc\n"), std::string::npos) << names.output;
+  EXPECT_EQ(names.output.find("7tavorix"), std::string::npos) << names.output;
+}
+
 }  // namespace
 }  // namespace tavorix
