@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,16 +38,18 @@ class CharsetConverter {
 std::string ConvertCodePage932Text(CharsetConverter& converter, std::string_view in,
                                    std::string_view substitute);
 
-// Code points travel between converters as UTF-32, little-endian.
+// Code points travel between converters as the C library's wide characters: UTF-32 in the
+// machine's byte order, a form its converter has built in, so that no converter module of its own
+// is loaded for it.
+inline constexpr char kUnicodeUnits[] = "WCHAR_T";
+static_assert(sizeof(wchar_t) == sizeof(char32_t), "wide characters are UTF-32");
+
 constexpr char32_t ReadUtf32(std::string_view bytes, std::size_t at) {
-  return static_cast<char32_t>(static_cast<std::uint8_t>(bytes[at]) |
-                               static_cast<std::uint8_t>(bytes[at + 1]) << 8 |
-                               static_cast<std::uint8_t>(bytes[at + 2]) << 16 |
-                               static_cast<std::uint8_t>(bytes[at + 3]) << 24);
+  return std::bit_cast<char32_t>(
+      std::array<char, 4>{bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]});
 }
 constexpr std::array<char, 4> Utf32Bytes(char32_t u) {
-  return {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-          static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
+  return std::bit_cast<std::array<char, 4>>(u);
 }
 
 }  // namespace tavorix::platform::terminal

@@ -54,7 +54,7 @@ bool IsPrivateUse(char32_t u) {
 class GlyphMaker {
  public:
   explicit GlyphMaker(const std::string& codeset)
-      : toUnicode_("UTF-32LE", "CP932"), toTerminal_(codeset.c_str(), "UTF-32LE") {}
+      : toUnicode_(kUnicodeUnits, "CP932"), toTerminal_(codeset.c_str(), kUnicodeUnits) {}
 
   std::optional<char32_t> Unicode(std::string_view cp932) {
     std::string out;

@@ -6,7 +6,7 @@
 namespace tavorix::platform::terminal {
 
 TypedText::TypedText(const std::string& codeset)
-    : toUnicode_("UTF-32LE", codeset.c_str()), toCodePage_("CP932", "UTF-32LE") {}
+    : toUnicode_(kUnicodeUnits, codeset.c_str()), toCodePage_("CP932", kUnicodeUnits) {}
 
 void TypedText::Feed(std::string_view bytes, std::vector<InputEvent>& out) {
   pending_.append(bytes);
