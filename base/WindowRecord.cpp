@@ -13,11 +13,6 @@ bool CreateWindowRecord(platform::WindowHandle window) {
   return true;
 }
 
-WindowRecord* FindWindowRecord(platform::WindowHandle window) {
-  if (!platform::HasPlatform()) return nullptr;
-  return static_cast<WindowRecord*>(platform::ThePlatform().Windows().GetUserData(window));
-}
-
 void ReleaseWindowRecord(platform::WindowHandle window) {
   WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr) return;

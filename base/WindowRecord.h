@@ -42,8 +42,12 @@ struct WindowRecord {
 
 // Gives the window an empty record (releasing one it had); false when there is no memory.
 bool CreateWindowRecord(platform::WindowHandle window);
-// The window's record; nullptr when it has none or there is no platform.
-WindowRecord* FindWindowRecord(platform::WindowHandle window);
+// The window's record; nullptr when it has none or there is no platform. Inline: every layer
+// reaches its part of the window through it, for nearly every message and write.
+inline WindowRecord* FindWindowRecord(platform::WindowHandle window) {
+  if (!platform::HasPlatform()) return nullptr;
+  return static_cast<WindowRecord*>(platform::ThePlatform().Windows().GetUserData(window));
+}
 // Releases the window's record with every part it still holds.
 void ReleaseWindowRecord(platform::WindowHandle window);
 

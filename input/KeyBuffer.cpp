@@ -62,6 +62,15 @@ std::uint8_t TakeByte(KeyBuffer& buffer) {
   return buffer.ring[buffer.readPosition++];
 }
 
+// Queues one byte; a full buffer beeps and drops it.
+void PutByte(KeyBuffer& buffer, std::uint8_t byte) {
+  if (IsFull(buffer)) {
+    ThePlatform().Dialogs().Beep();
+    return;
+  }
+  buffer.ring[buffer.writePosition++] = byte;
+}
+
 // The code an editing key queues, or nothing for keys that type no code.
 std::optional<std::uint8_t> EditingKeyCode(std::uint16_t virtualKey, bool shift) {
   switch (virtualKey) {
@@ -115,7 +124,7 @@ void HandleKeyDown(WindowHandle window, std::uint16_t virtualKey) {
     return;
   }
   if (auto code = EditingKeyCode(virtualKey, (buffer->shiftFlag & kShiftDown) != 0)) {
-    PutKeyByte(window, *code);
+    PutByte(*buffer, *code);
   }
 }
 
@@ -131,13 +140,7 @@ void HandleCharacter(WindowHandle window, std::uintptr_t code) {
 }
 
 void PutKeyByte(WindowHandle window, std::uint8_t byte) {
-  KeyBuffer* buffer = FindKeyBuffer(window);
-  if (buffer == nullptr) return;
-  if (IsFull(*buffer)) {
-    ThePlatform().Dialogs().Beep();
-    return;
-  }
-  buffer->ring[buffer->writePosition++] = byte;
+  if (KeyBuffer* buffer = FindKeyBuffer(window)) PutByte(*buffer, byte);
 }
 
 void ClearKeyBuffer(WindowHandle window) {
@@ -155,13 +158,15 @@ bool KeyBufferHasKeys(WindowHandle window) {
 std::optional<std::uint8_t> WaitKey(WindowHandle window) {
   platform::Platform& platform = ThePlatform();
   if (!platform.Windows().IsWindow(window)) return std::nullopt;
-  while (!KeyBufferHasKeys(window)) {
+  KeyBuffer* buffer = FindKeyBuffer(window);
+  while (buffer == nullptr || IsEmpty(*buffer)) {
     platform::Message message;
     if (!platform.Messages().Get(message)) return std::nullopt;
     platform.Messages().Dispatch(message);
     if (!platform.Windows().IsWindow(window)) return std::nullopt;
+    buffer = FindKeyBuffer(window);  // the message may have released or replaced it
   }
-  const std::uint8_t byte = TakeByte(*FindKeyBuffer(window));
+  const std::uint8_t byte = TakeByte(*buffer);
   if (byte == kCodeBreak) HandleBreak();
   return byte;
 }

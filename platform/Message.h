@@ -103,6 +103,9 @@ enum VirtualKey : std::uint16_t {
 
 enum class SizeKind : std::uint16_t { Restored = 0, Minimized = 1, Maximized = 2 };
 
+// How a window is shown: asked of the window manager and the backend, and kept per window.
+enum class ShowState : std::uint8_t { Hide, Normal, Minimized, Maximized, Default };
+
 enum class ScrollRequest : std::uint16_t {
   LineUp = 0,
   LineDown = 1,

@@ -1,18 +1,26 @@
 #include "platform/MessageQueue.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Backend.h"
 #include "platform/Platform.h"
 
 namespace tavorix::platform {
 
+void MessageQueue::PostedMessages::Grow() {
+  std::vector<Message> slots(slots_.empty() ? 16 : 2 * slots_.size());
+  for (std::size_t i = 0; i < count_; ++i) slots[i] = slots_[(first_ + i) & (slots_.size() - 1)];
+  slots_ = std::move(slots);
+  first_ = 0;
+}
+
 bool MessageQueue::Peek(Message& out, bool remove) {
   events_.PollEvents();
-  if (!queue_.empty()) {
-    out = queue_.front();
+  if (!queue_.Empty()) {
+    out = queue_.Front();
     if (remove) {
-      queue_.pop_front();
+      queue_.PopFront();
       NoteKeys(out);
     }
     return true;
@@ -63,7 +71,7 @@ bool MessageQueue::Wait(int timeoutMs) {
 }
 
 void MessageQueue::Post(const Message& message) {
-  queue_.push_back(message);
+  queue_.PushBack(message);
   ++posted_;
 }
 

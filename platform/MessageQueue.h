@@ -3,8 +3,8 @@
 // sent to a window's procedure at once or dispatched to it, and given their default processing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -46,12 +46,36 @@ class MessageQueue {
   bool IsKeyDown(std::uint16_t virtualKey) const;
 
  private:
+  // The posted messages, oldest first, in a ring that doubles when it is full: once it has grown
+  // to what the program posts between two takes, posting and taking allocate nothing.
+  class PostedMessages {
+   public:
+    bool Empty() const { return count_ == 0; }
+    const Message& Front() const { return slots_[first_]; }
+    void PopFront() {
+      first_ = (first_ + 1) & (slots_.size() - 1);
+      --count_;
+    }
+    void PushBack(const Message& message) {
+      if (count_ == slots_.size()) Grow();
+      slots_[(first_ + count_) & (slots_.size() - 1)] = message;
+      ++count_;
+    }
+
+   private:
+    void Grow();
+
+    std::vector<Message> slots_;  // a power of two of them, or none
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
+  };
+
   void NoteKeys(const Message& taken);
 
   Platform& platform_;
   WindowTable& windows_;
   EventBackend& events_;
-  std::deque<Message> queue_;
+  PostedMessages queue_;
   std::optional<std::uintptr_t> quitCode_;
   std::vector<std::uint16_t> keysDown_;
   std::uint64_t posted_ = 0;

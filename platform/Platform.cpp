@@ -7,13 +7,17 @@
 
 namespace tavorix::platform {
 
-namespace {
+namespace detail {
 
-// Constant-initialised, so that reaching the platform, which every layer does all the time, needs
-// no guard.
 constinit std::unique_ptr<Platform> installedPlatform;
 
-}  // namespace
+void NoPlatformInstalled() {
+  throw std::logic_error("no platform is installed");
+}
+
+}  // namespace detail
+
+using detail::installedPlatform;
 
 Platform::Platform(std::unique_ptr<Backend> backend)
     : backend_(std::move(backend)),
@@ -30,15 +34,6 @@ Platform::Platform(std::unique_ptr<Backend> backend)
 }
 
 Platform::~Platform() = default;
-
-Platform& ThePlatform() {
-  if (!installedPlatform) throw std::logic_error("no platform is installed");
-  return *installedPlatform;
-}
-
-bool HasPlatform() {
-  return installedPlatform != nullptr;
-}
 
 void InstallPlatform(std::unique_ptr<Platform> platform) {
   RemovePlatform();

@@ -75,11 +75,24 @@ class Platform {
   NativeEvents native_;
 };
 
+namespace detail {
+// The installed platform. Constant-initialised, so that reaching it, which every layer does all
+// the time, needs no guard; inline so that it costs a load.
+extern constinit std::unique_ptr<Platform> installedPlatform;
+[[noreturn]] void NoPlatformInstalled();
+}  // namespace detail
+
 // The process's platform, installed once at start-up (or by a test fixture). A platform that is
 // removed or replaced destroys the windows it still has first, while it is still the installed
 // one, so that each window's procedure releases what it keeps for its window.
-Platform& ThePlatform();
-bool HasPlatform();
+inline Platform& ThePlatform() {
+  if (!detail::installedPlatform) [[unlikely]]
+    detail::NoPlatformInstalled();
+  return *detail::installedPlatform;
+}
+inline bool HasPlatform() {
+  return detail::installedPlatform != nullptr;
+}
 void InstallPlatform(std::unique_ptr<Platform> platform);
 void RemovePlatform();
 

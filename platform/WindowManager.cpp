@@ -73,17 +73,8 @@ void WindowManager::DestroyAll() {
   for (auto window = open.rbegin(); window != open.rend(); ++window) Destroy(*window);
 }
 
-bool WindowManager::IsWindow(WindowHandle window) const {
-  return windows_.Find(window) != nullptr;
-}
-
 void WindowManager::SetUserData(WindowHandle window, void* data) {
   if (WindowState* state = windows_.Find(window)) state->userData = data;
-}
-
-void* WindowManager::GetUserData(WindowHandle window) const {
-  const WindowState* state = windows_.Find(window);
-  return state ? state->userData : nullptr;
 }
 
 std::uint32_t WindowManager::GetStyle(WindowHandle window) const {
@@ -152,18 +143,8 @@ void WindowManager::Show(WindowHandle window, ShowState showState) {
   }
 }
 
-bool WindowManager::IsMinimized(WindowHandle window) const {
-  const WindowState* state = windows_.Find(window);
-  return state != nullptr && state->minimized;
-}
-
 ShowState WindowManager::StartupShowState() const {
   return backend_.StartupShowState();
-}
-
-bool WindowManager::IsEnabled(WindowHandle window) const {
-  const WindowState* state = windows_.Find(window);
-  return state != nullptr && state->enabled;
 }
 
 void WindowManager::Enable(WindowHandle window, bool enable) {

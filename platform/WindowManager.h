@@ -12,14 +12,12 @@
 #include "platform/Color.h"
 #include "platform/Geometry.h"
 #include "platform/Message.h"
+#include "platform/WindowTable.h"
 
 namespace tavorix::platform {
 
 class Platform;
 class WindowBackend;
-class WindowTable;
-
-enum class ShowState : std::uint8_t { Hide, Normal, Minimized, Maximized, Default };
 
 // Window styles: the overlapped frame with caption, system menu and sizing border, and the two
 // scroll bars.
@@ -60,9 +58,13 @@ class WindowManager {
   void Destroy(WindowHandle window);
   // Destroys every window still open, the newest first.
   void DestroyAll();
-  bool IsWindow(WindowHandle window) const;
+  // The lookups below are asked for nearly every message and drawing call, so they are inline.
+  bool IsWindow(WindowHandle window) const { return windows_.Find(window) != nullptr; }
   void SetUserData(WindowHandle window, void* data);
-  void* GetUserData(WindowHandle window) const;
+  void* GetUserData(WindowHandle window) const {
+    const WindowState* state = windows_.Find(window);
+    return state ? state->userData : nullptr;
+  }
   std::uint32_t GetStyle(WindowHandle window) const;
   // The name of the window's class; empty for no window.
   std::string GetClassName(WindowHandle window) const;
@@ -82,10 +84,16 @@ class WindowManager {
   // Showing a window activates it (Activate, and the default processing gives it the focus);
   // hiding or minimising the active window deactivates it and takes the focus away.
   void Show(WindowHandle window, ShowState state);
-  bool IsMinimized(WindowHandle window) const;
+  bool IsMinimized(WindowHandle window) const {
+    const WindowState* state = windows_.Find(window);
+    return state != nullptr && state->minimized;
+  }
   // The show state the user asked for when starting the program.
   ShowState StartupShowState() const;
-  bool IsEnabled(WindowHandle window) const;
+  bool IsEnabled(WindowHandle window) const {
+    const WindowState* state = windows_.Find(window);
+    return state != nullptr && state->enabled;
+  }
   void Enable(WindowHandle window, bool enable);
   WindowHandle GetActive() const { return active_; }
 

@@ -14,7 +14,6 @@
 #include "platform/Geometry.h"
 #include "platform/Message.h"
 #include "platform/WindowFrame.h"
-#include "platform/WindowManager.h"
 
 namespace tavorix::platform {
 

@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessBackend.h"
 
+#include <algorithm>
+
 #include "platform/TransparentText.h"
 
 namespace tavorix::platform {
@@ -215,34 +217,37 @@ std::int32_t HeadlessBackend::DrawText(Canvas canvas, FontHandle font, Point at,
                                        std::string_view bytes, Rgb glyph, Rgb fill, bool opaque) {
   ++counts_.drawText;
   const Size cell = CellOf(font);
+  const std::int32_t width = cell.width * static_cast<std::int32_t>(bytes.size());
   PixelImage* image = Image(canvas);
   if (image == nullptr) return 0;
-  // Each byte is drawn over its cell of pixels; the rule for blanks looks at whole characters.
-  const auto cellOf = [&](std::size_t from, std::size_t count) {
-    const std::int32_t left = at.x + static_cast<std::int32_t>(from) * cell.width;
-    return image->Clip(
-        {left, at.y, left + static_cast<std::int32_t>(count) * cell.width, at.y + cell.height});
-  };
-  for (std::size_t i = 0; i < bytes.size();) {
+  // The pixels the text covers: each byte is drawn over its cell of them.
+  const Rect drawn = image->Clip({at.x, at.y, at.x + width, at.y + cell.height});
+  std::int32_t x = at.x;  // the first column of pixels of the character at i
+  for (std::size_t i = 0; i < bytes.size() && x < drawn.right;) {
     const std::size_t length = CharacterLength(bytes, i);
-    const std::uint16_t code = CharacterCode(bytes.substr(i, length));
-    const auto blankBeneath = [&] { return ShowsNothing(*image, cellOf(i, length)); };
-    if (opaque || TransparentCharacterChangesCells(code, blankBeneath)) {
-      for (std::size_t k = i; k < i + length; ++k) {
-        const Rect area = cellOf(k, 1);
-        for (std::int32_t y = area.top; y < area.bottom; ++y) {
-          for (std::int32_t x = area.left; x < area.right; ++x) {
-            Pixel& pixel = image->At(x, y);
-            pixel.byte = static_cast<std::uint8_t>(bytes[k]);
-            pixel.glyph = glyph;
-            if (opaque) pixel.fill = fill;
-          }
+    const std::int32_t end = x + static_cast<std::int32_t>(length) * cell.width;
+    const Rect area{std::max(x, drawn.left), drawn.top, std::min(end, drawn.right), drawn.bottom};
+    // The rule for blanks looks at the whole character's cells.
+    const auto blankBeneath = [&] { return ShowsNothing(*image, area); };
+    if (!area.IsEmpty() && (opaque || TransparentCharacterChangesCells(
+                                          CharacterCode(bytes.substr(i, length)), blankBeneath))) {
+      const auto first = static_cast<std::uint8_t>(bytes[i]);
+      const auto second = static_cast<std::uint8_t>(bytes[i + length - 1]);
+      const std::int32_t secondFrom = x + cell.width;  // the columns of the second byte
+      for (std::int32_t y = area.top; y < area.bottom; ++y) {
+        Pixel* row = &image->At(0, y);
+        for (std::int32_t column = area.left; column < area.right; ++column) {
+          Pixel& pixel = row[column];
+          pixel.byte = column < secondFrom ? first : second;
+          pixel.glyph = glyph;
+          if (opaque) pixel.fill = fill;
         }
       }
     }
+    x = end;
     i += length;
   }
-  return cell.width * static_cast<std::int32_t>(bytes.size());
+  return width;
 }
 
 void HeadlessBackend::FillRect(Canvas canvas, Rect area, Rgb color) {
