@@ -15,18 +15,26 @@ void LineLayout::Changed(std::span<const std::uint8_t> line, std::int32_t first)
   }
   if (i > length) i = length;
   std::int32_t offset = before_[static_cast<std::size_t>(i)];
+  // The column of `offset`, followed along the walk rather than divided out for each character.
+  std::int32_t column = (start_.column + offset) % columns_;
+  const auto advance = [&](std::int32_t cells) {
+    offset += cells;
+    column += cells;
+    while (column >= columns_) column -= columns_;
+  };
   length_ = length;
+  // Without a branch on the kind of character: the entry after each character is written as if
+  // it were a second byte, and the next character's own entry replaces it when it is not.
   while (i < length) {
-    const std::int32_t size =
-        i + 1 < length && IsLeadByte(line[static_cast<std::size_t>(i)]) ? 2 : 1;
-    size_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size);
-    before_[static_cast<std::size_t>(i)] = offset;
-    if (size == 2) {
-      if (IsLastColumn(offset)) ++offset;
-      size_[static_cast<std::size_t>(i + 1)] = 0;
-      before_[static_cast<std::size_t>(i + 1)] = offset + 2;  // inside: as after the character
-    }
-    offset += size;
+    const auto at = static_cast<std::size_t>(i);
+    const bool pair = IsLeadByte(line[at]) & (i + 1 < length);
+    const std::int32_t size = 1 + pair;
+    size_[at] = static_cast<std::uint8_t>(size);
+    before_[at] = offset;
+    advance(pair & (column == columns_ - 1));  // the filler cell before it
+    size_[at + 1] = 0;
+    before_[at + 1] = offset + 2;  // inside a character: as after it
+    advance(size);
     i += size;
   }
   size_[static_cast<std::size_t>(length)] = 1;
@@ -44,8 +52,13 @@ std::int32_t LineLayout::CharSizeBefore(std::int32_t position) const {
 }
 
 GridCell LineLayout::CellAt(std::int32_t offset) const {
-  const std::int32_t linear = start_.column + offset;
-  return {linear % columns_, start_.row + linear / columns_};
+  // A line spans a few rows at most: stepping over them is cheaper than a division.
+  GridCell cell{start_.column + offset, start_.row};
+  while (cell.column >= columns_) {
+    cell.column -= columns_;
+    ++cell.row;
+  }
+  return cell;
 }
 
 }  // namespace tavorix

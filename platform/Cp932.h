@@ -7,9 +7,11 @@
 
 namespace tavorix::platform {
 
-// The lead bytes of code page 932: with the byte after them they form one double-byte character.
+// The lead bytes of code page 932, 0x81–0x9F and 0xE0–0xFC: with the byte after them they form
+// one double-byte character. Flipping bit 5 makes the two ranges one, 0xA1–0xDC, so the test is a
+// single comparison and no branch, which the walks over every byte of a text depend on.
 constexpr bool IsLeadByte(std::uint8_t byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+  return static_cast<std::uint8_t>((byte ^ 0x20) - 0xA1) < 0x3C;
 }
 
 // The bytes of the character that starts at `at`: two for a lead byte with a byte after it, else

@@ -22,7 +22,8 @@ void TextCaret::WindowGone(WindowHandle window) {
 }
 
 void TextCaret::SetPosition(Point position) {
-  if (caret_.owner == 0) return;
+  // The backend hears of a change only: a caret placed where it stands changes nothing.
+  if (caret_.owner == 0 || caret_.position == position) return;
   caret_.position = position;
   Changed();
 }

@@ -52,9 +52,9 @@ void DrawCellRuns(const TextScreen& screen, platform::Canvas canvas, platform::P
   const std::int32_t y = gridOrigin.y + row * state.cellSize.height;
   for (std::int32_t start = first; start < end;) {
     std::int32_t stop = start + 1;
-    while (stop < end &&
-           (TrailOfPair(cells, stop) || (cells.colors[stop] == cells.colors[start] &&
-                                         cells.attributes[stop] == cells.attributes[start]))) {
+    while (stop < end && ((cells.colors[stop] == cells.colors[start] &&
+                           cells.attributes[stop] == cells.attributes[start]) ||
+                          TrailOfPair(cells, stop))) {
       ++stop;
     }
     const CellLook look = CellColors(cells.colors[start], cells.attributes[start]);

@@ -38,20 +38,21 @@ bool StoreBytes(TextScreen& screen, std::string_view bytes) {
   std::fill_n(row.attributes.begin() + at, count,
               static_cast<std::uint8_t>(state.attribute & kAttributeBits));
   std::uint8_t* classes = row.classes.data() + at;
+  // Byte by byte without a branch on the bytes: a byte after a lead byte is its trail, any other
+  // lead byte begins a pair.
+  bool afterLead = false;
   for (std::size_t i = 0; i < count; ++i) {
-    if (!Lead(bytes[i])) {
-      classes[i] = static_cast<std::uint8_t>(ByteClass::Single);
-    } else if (i + 1 < count) {
-      classes[i] = static_cast<std::uint8_t>(ByteClass::Lead);
-      classes[++i] = static_cast<std::uint8_t>(ByteClass::Trail);
-    } else {
-      // A lead byte without its trail would show half a character: the cell stays blank.
-      row.bytes[at + i] = kBlank;
-      classes[i] = static_cast<std::uint8_t>(ByteClass::Single);
-      return true;
-    }
+    const bool lead = Lead(bytes[i]) & !afterLead;
+    classes[i] = static_cast<std::uint8_t>(afterLead ? ByteClass::Trail
+                                           : lead    ? ByteClass::Lead
+                                                     : ByteClass::Single);
+    afterLead = lead;
   }
-  return false;
+  if (!afterLead) return false;
+  // A lead byte without its trail would show half a character: the cell stays blank.
+  row.bytes[at + count - 1] = kBlank;
+  classes[count - 1] = static_cast<std::uint8_t>(ByteClass::Single);
+  return true;
 }
 
 ErrorCode WriteRun(TextScreen& screen, std::string_view run) {

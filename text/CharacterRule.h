@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/Cp932.h"
+
 namespace tavorix {
 
 // A lead byte and the byte after it, whatever its value, form one double-byte character.
-constexpr bool IsLeadByte(std::uint8_t byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+using platform::IsLeadByte;
 
 // Byte length of the character that begins at the 0-based `index`: 2 at a lead byte that is not the
 // last byte of the text, else 1. Only meaningful at a character boundary found from the start.

@@ -222,30 +222,40 @@ std::int32_t HeadlessBackend::DrawText(Canvas canvas, FontHandle font, Point at,
   if (image == nullptr) return 0;
   // The pixels the text covers: each byte is drawn over its cell of them.
   const Rect drawn = image->Clip({at.x, at.y, at.x + width, at.y + cell.height});
-  std::int32_t x = at.x;  // the first column of pixels of the character at i
-  for (std::size_t i = 0; i < bytes.size() && x < drawn.right;) {
-    const std::size_t length = CharacterLength(bytes, i);
-    const std::int32_t end = x + static_cast<std::int32_t>(length) * cell.width;
-    const Rect area{std::max(x, drawn.left), drawn.top, std::min(end, drawn.right), drawn.bottom};
-    // The rule for blanks looks at the whole character's cells.
-    const auto blankBeneath = [&] { return ShowsNothing(*image, area); };
-    if (!area.IsEmpty() && (opaque || TransparentCharacterChangesCells(
-                                          CharacterCode(bytes.substr(i, length)), blankBeneath))) {
-      const auto first = static_cast<std::uint8_t>(bytes[i]);
-      const auto second = static_cast<std::uint8_t>(bytes[i + length - 1]);
-      const std::int32_t secondFrom = x + cell.width;  // the columns of the second byte
-      for (std::int32_t y = area.top; y < area.bottom; ++y) {
-        Pixel* row = &image->At(0, y);
-        for (std::int32_t column = area.left; column < area.right; ++column) {
-          Pixel& pixel = row[column];
-          pixel.byte = column < secondFrom ? first : second;
-          pixel.glyph = glyph;
-          if (opaque) pixel.fill = fill;
-        }
+  if (drawn.IsEmpty()) return width;
+  const auto* text = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::size_t size = bytes.size();
+  // Byte by byte, each over its own cell: a character's bytes all change their cells or none do.
+  bool afterLead = false;  // the byte is the second of a pair
+  bool changes = false;    // the cells of the character of the byte change
+  std::int32_t x = at.x;   // the first column of pixels of byte i
+  for (std::size_t i = 0; i < size && x < drawn.right; ++i, x += cell.width) {
+    const std::uint8_t byte = text[i];
+    if (!afterLead) {
+      const bool pair = IsLeadByte(byte) && i + 1 < size;
+      const std::uint16_t code = pair ? static_cast<std::uint16_t>(byte << 8 | text[i + 1]) : byte;
+      // The rule for blanks looks at the whole character's cells, as they were before it.
+      const auto blankBeneath = [&] {
+        const std::int32_t end = x + (pair ? 2 : 1) * cell.width;
+        return ShowsNothing(
+            *image, {std::max(x, drawn.left), drawn.top, std::min(end, drawn.right), drawn.bottom});
+      };
+      changes = opaque || TransparentCharacterChangesCells(code, blankBeneath);
+      afterLead = pair;
+    } else {
+      afterLead = false;
+    }
+    const std::int32_t left = std::max(x, drawn.left);
+    const std::int32_t right = std::min(x + cell.width, drawn.right);
+    if (!changes || left >= right) continue;
+    for (std::int32_t y = drawn.top; y < drawn.bottom; ++y) {
+      Pixel* row = &image->At(0, y);
+      for (std::int32_t column = left; column < right; ++column) {
+        row[column].byte = byte;
+        row[column].glyph = glyph;
+        if (opaque) row[column].fill = fill;
       }
     }
-    x = end;
-    i += length;
   }
   return width;
 }
