@@ -56,7 +56,15 @@ GtkWidget* DesktopDialogs::NewBox(const MessageBoxRequest& request) {
   GtkWidget* box = gtk_message_dialog_new(
       owner, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
       TypeOf(request.icon), GTK_BUTTONS_NONE, "%s", BoxText(request.text, conversion_).c_str());
-  gtk_window_set_title(GTK_WINDOW(box), conversion_.ToUtf8(request.title).c_str());
+  const std::string title = conversion_.ToUtf8(request.title);
+  gtk_window_set_title(GTK_WINDOW(box), title.c_str());
+  // The title in a bar of the box's own, so that it shows also where no window manager
+  // decorates windows; its close box answers as OK does.
+  GtkWidget* bar = gtk_header_bar_new();
+  gtk_header_bar_set_title(GTK_HEADER_BAR(bar), title.c_str());
+  gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), TRUE);
+  gtk_window_set_titlebar(GTK_WINDOW(box), bar);
+  gtk_widget_show(bar);
   const auto button = [&](const char* cp932) { return MnemonicLabel(conversion_.ToUtf8(cp932)); };
   gtk_dialog_add_button(GTK_DIALOG(box), button(texts::kMessageBoxOkButton).c_str(),
                         GTK_RESPONSE_OK);
@@ -103,6 +111,12 @@ bool DesktopDialogs::ShowHelpTopic(WindowHandle owner, const HelpTopic& topic) {
     gtk_window_group_add_window(group, GTK_WINDOW(viewer_));
     g_object_unref(group);
     gtk_window_set_default_size(GTK_WINDOW(viewer_), kViewerWidth, kViewerHeight);
+    // A title bar of its own, as the main window has: the title and the close box show on every
+    // desktop, also where no window manager decorates windows.
+    viewerBar_ = gtk_header_bar_new();
+    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(viewerBar_), TRUE);
+    gtk_window_set_titlebar(GTK_WINDOW(viewer_), viewerBar_);
+    gtk_widget_show(viewerBar_);
     GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
     GtkWidget* view = gtk_text_view_new();
     gtk_text_view_set_editable(GTK_TEXT_VIEW(view), FALSE);
@@ -127,6 +141,7 @@ bool DesktopDialogs::ShowHelpTopic(WindowHandle owner, const HelpTopic& topic) {
   }
   const std::string title = conversion_.ToUtf8(topic.title);
   gtk_window_set_title(GTK_WINDOW(viewer_), title.c_str());
+  gtk_header_bar_set_title(GTK_HEADER_BAR(viewerBar_), title.c_str());
   gtk_text_buffer_set_text(viewerText_, "", 0);
   GtkTextIter end;
   gtk_text_buffer_get_end_iter(viewerText_, &end);
@@ -148,6 +163,7 @@ void DesktopDialogs::ViewerGone(GtkWidget* /*viewer*/, gpointer data) {
   auto* dialogs = static_cast<DesktopDialogs*>(data);
   dialogs->viewer_ = nullptr;
   dialogs->viewerText_ = nullptr;
+  dialogs->viewerBar_ = nullptr;
   dialogs->viewerFile_.clear();
 }
 

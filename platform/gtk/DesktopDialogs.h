@@ -43,6 +43,7 @@ class DesktopDialogs final : public DialogBackend {
   std::optional<MessageBoxRequest> keptRequest_;
   GtkWidget* viewer_ = nullptr;
   GtkTextBuffer* viewerText_ = nullptr;
+  GtkWidget* viewerBar_ = nullptr;  // its title bar
   std::string viewerFile_;
 };
 
