@@ -66,15 +66,19 @@ bool WindowRunTest::ChooseFromMenu(const std::vector<std::string>& keys) {
   return display_.Key(keys, 50ms);
 }
 
-std::optional<std::string> WindowRunTest::ScreenText() {
-  // A mark first, so that an old copy is never taken for the new one.
+bool WindowRunTest::MarkClipboard() {
   const std::filesystem::path mark = display_.Directory() / "mark";
   std::ofstream(mark) << "-";
   marker_ = display_.Start({"xclip", "-quiet", "-selection", "clipboard", "-i", mark.string()});
-  if (!WaitUntil([&] { return display_.Clipboard("UTF8_STRING", 1s) == "-"; }, 5s)) {
-    return std::nullopt;
-  }
-  if (!ChooseFromMenu({"y", "t"})) return std::nullopt;
+  return WaitUntil([&] { return display_.Clipboard("UTF8_STRING", 1s) == "-"; }, 5s);
+}
+
+std::optional<std::string> WindowRunTest::ScreenText() {
+  if (!MarkClipboard() || !ChooseFromMenu({"y", "t"})) return std::nullopt;
+  return CopiedText();
+}
+
+std::optional<std::string> WindowRunTest::CopiedText() {
   std::optional<std::string> text;
   WaitUntil(
       [&] {

@@ -41,6 +41,10 @@ class WindowRunTest : public testing::Test {
   // The screen's text as the text copy puts it on the clipboard (UTF-8, one line per row that
   // is not blank); nothing when the copy did not arrive.
   std::optional<std::string> ScreenText();
+  // Puts a mark on the clipboard, so that an old copy is never taken for the new one.
+  bool MarkClipboard();
+  // The text that a copy put on the clipboard after the mark; nothing when none came.
+  std::optional<std::string> CopiedText();
   // Waits until the screen's text holds `part`; the last text read is kept in `lastText_`.
   bool WaitForText(const std::string& part);
   // The grid as the picture copy gives it (PNG on the clipboard).

@@ -247,6 +247,64 @@ TEST_F(WindowRunTestWithNames, CtrlCAtTheFinalWaitIsTheBreakWhosePauseADoubleCli
   EXPECT_EQ(ExitStatus(), 0) << Dump();
 }
 
+// The system menu opens with F10, from the button at the left of the title bar and with a right
+// click on the grid, as with Alt+Space: drawn (not a black hole in the screen), gone again with
+// Escape, and the menu itself, whose copy item copies.
+TEST_F(WindowRunTestWithNames, TheSystemMenuOpensFromTheKeyboardTheTitleBarAndTheGrid) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitForText(kPrompt)) << lastText_ << Dump();
+  const std::optional<Picture> shown = GrabWindow();
+  ASSERT_TRUE(shown);
+  const std::optional<std::pair<int, int>> origin = ClientOrigin(*shown);
+  ASSERT_TRUE(origin);
+  const auto [left, top] = *origin;
+  const pid_t pid = program_->Pid();
+  const WindowId main = window_.id;
+  const auto menu = [&](std::chrono::milliseconds limit) {
+    return display_.WaitForWindow(
+        [&](const WindowInfo& w) {
+          return w.pid == pid && w.id != main && w.mapped && w.width > 50 && w.x >= 0;
+        },
+        limit);
+  };
+  const std::vector<std::pair<std::string, std::function<bool()>>> openers{
+      {"F10", [&] { return display_.Key({"F10"}); }},
+      {"the title bar's button",
+       [&] { return display_.Click(window_.x + left + 16, window_.y + top / 2, 1); }},
+      {"a right click on the grid",
+       [&] { return display_.Click(window_.x + left + 300, window_.y + top + 150, 3); }},
+  };
+  for (const auto& [name, open] : openers) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(display_.Focus(main));
+    ASSERT_TRUE(open());
+    const std::optional<WindowInfo> opened = menu(10s);
+    ASSERT_TRUE(opened) << Dump();
+    // Its items are drawn: most of the menu is its light background, not the grid's black.
+    std::optional<Picture> drawn;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          drawn = display_.Grab(opened->id);
+          if (!drawn) return false;
+          std::map<std::uint32_t, int> seen;
+          for (std::uint32_t pixel : drawn->pixels) ++seen[pixel];
+          return MostOf(seen) != kBlack;
+        },
+        5s));
+    ASSERT_TRUE(display_.Key({"Escape"}));
+    EXPECT_TRUE(WaitUntil([&] { return !menu(0ms); }, 5s));
+  }
+  // Opened once more from the title bar, the copy item copies the screen.
+  ASSERT_TRUE(MarkClipboard());
+  ASSERT_TRUE(display_.Focus(main));
+  ASSERT_TRUE(display_.Click(window_.x + left + 17, window_.y + top / 2, 1));
+  ASSERT_TRUE(menu(10s));
+  ASSERT_TRUE(display_.Key({"y", "t"}, 50ms));
+  const std::optional<std::string> copied = CopiedText();
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(copied->rfind(kPrompt, 0), 0u) << *copied;
+}
+
 class FaultProgramTest : public WindowRunTest {
  protected:
   // The help viewer's window, once the program has one beside its main window.
