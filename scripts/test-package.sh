@@ -30,6 +30,7 @@ dpkg-deb -e "$deb" "$root/control"
 unpacked="$root/unpacked"
 
 for file in usr/games/Tavorix4 usr/games/tavorix4-register usr/lib/games/tavorix4/Q7R2ERR4.DLL \
+    usr/lib/games/tavorix4/tavorix4-window.so \
     usr/lib/games/tavorix4/Q7R2REF.HLP etc/xdg/tavorix4/settings usr/share/doc/tavorix4/copyright \
     usr/share/man/man6/Tavorix4.6.gz usr/share/man/ja/man6/Tavorix4.6.gz \
     usr/share/man/man6/tavorix4-register.6.gz usr/share/man/ja/man6/tavorix4-register.6.gz \
@@ -100,6 +101,16 @@ if [ "$(run "$unpacked/usr/games/Tavorix4" --version)" = "Tavorix4 $(dpkg-deb -f
   pass "--help and --version answer"
 else
   fail "--help and --version answer"
+fi
+
+# The window module is found from where the program is: asked for a window on a display that is
+# not there, the program gets as far as the display.
+said="$(printf 'x\n\n' | run DISPLAY=:4711 TAVORIX4_BACKEND=window timeout 20 \
+  "$unpacked/usr/games/Tavorix4" 2>&1 >/dev/null)" || true
+if [ "${said%%$'\n'*}" = "Tavorix4: cannot open the display :4711; running without a window" ]; then
+  pass "the unpacked program loads its window module"
+else
+  fail "the unpacked program loads its window module" "$said"
 fi
 
 check="$(run "$unpacked/usr/games/tavorix4-register" --check 2>&1)" && status=0 || status=$?

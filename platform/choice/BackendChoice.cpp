@@ -17,6 +17,9 @@
 #else
 #include "platform/terminal/TerminalBackend.h"
 #if TAVORIX4_WINDOW_BACKEND
+#include <dlfcn.h>
+
+#include "platform/ExecutablePath.h"
 #include "platform/gtk/GtkBackend.h"
 #endif
 #endif
@@ -52,6 +55,41 @@ bool IsStream(int fd) {
   struct stat status {};
   if (::fstat(fd, &status) != 0) return false;
   return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || S_ISREG(status.st_mode);
+}
+#endif
+
+#if TAVORIX4_WINDOW_BACKEND
+// The desktop-window backend, from its module: beside the program in a build, in the components'
+// directory (TAVORIX4_WINDOW_MODULE_DIR, relative to the program's) where it is installed. Loaded
+// only here, so that the toolkit and the libraries under it are mapped only for a window, and
+// never unloaded, as the toolkit cannot be.
+std::unique_ptr<Backend> LoadWindowBackend(std::string_view programClass, std::string& failure) {
+  const std::string program = ExecutablePath();
+  const std::string directory = program.substr(0, program.rfind('/') + 1);
+  if (directory.empty()) {
+    failure = "the program's own path is not known, nor so its window module";
+    return nullptr;
+  }
+  for (const std::string& path :
+       {directory + kWindowModuleFile,
+        directory + TAVORIX4_WINDOW_MODULE_DIR + "/" + kWindowModuleFile}) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+      const char* reason = dlerror();
+      failure = reason != nullptr ? reason : "the window module could not be loaded";
+      return nullptr;
+    }
+    const auto entry = reinterpret_cast<WindowModuleEntry>(dlsym(module, kWindowModuleEntry));
+    if (entry == nullptr) {
+      failure = path + " is not the window module";
+      return nullptr;
+    }
+    return std::unique_ptr<Backend>(entry(programClass.data(), programClass.size(), &failure));
+  }
+  failure = std::string("the window module ") + kWindowModuleFile + " is missing";
+  return nullptr;
 }
 #endif
 
@@ -92,7 +130,7 @@ std::unique_ptr<Backend> CreateBackend(BackendKind kind,
 #if TAVORIX4_WINDOW_BACKEND
   if (kind == BackendKind::Window) {
     std::string failure;
-    if (auto window = CreateGtkBackend(programClass, failure)) return window;
+    if (auto window = LoadWindowBackend(programClass, failure)) return window;
     std::fprintf(stderr, "Tavorix4: %s; running without a window\n", failure.c_str());
     kind = BackendKind::Terminal;
   }
