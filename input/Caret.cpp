@@ -39,11 +39,15 @@ void RefreshCaret(platform::WindowHandle window, bool show) {
   if (const TextScreen* screen = FindTextScreen(window)) RefreshCaret(*screen, show);
 }
 
+void SetCaretWanted(TextScreen& screen, bool on) {
+  ScreenState& state = screen.state;
+  if ((state.caretVisible != 0) == on) return;
+  state.caretVisible = on ? 1 : 0;
+  if (state.focus != 0) ShowOrHide(screen.window, state, on);
+}
+
 void SetCaretWanted(platform::WindowHandle window, bool on) {
-  ScreenState* state = FindScreenState(window);
-  if (state == nullptr || (state->caretVisible != 0) == on) return;
-  state->caretVisible = on ? 1 : 0;
-  if (state->focus != 0) ShowOrHide(window, *state, on);
+  if (TextScreen* screen = FindTextScreen(window)) SetCaretWanted(*screen, on);
 }
 
 void ConnectCaret(ScreenCallbacks& callbacks) {

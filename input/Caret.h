@@ -12,6 +12,7 @@ namespace tavorix {
 void RefreshCaret(platform::WindowHandle window, bool show);
 // Turns the wish for a caret on or off; with the focus the caret shows or hides at once.
 void SetCaretWanted(platform::WindowHandle window, bool on);
+void SetCaretWanted(TextScreen& screen, bool on);
 
 // Fills in the cursor's entries of a text screen's callbacks: the caret hides while an update
 // changes the screen and shows at the cursor when it ends, and shows again after painting.

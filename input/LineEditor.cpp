@@ -67,11 +67,15 @@ class ScreenCursor {
   // The first change places the cursor even where it already stands, so that a lead byte that the
   // prompt left held back is dropped and not completed by the first typed character.
   explicit ScreenCursor(GridCell at) : at_(at) {}
-  void MoveTo(WindowHandle window, GridCell cell) {
+  // Places the cursor of `screen` (none: the window has lost its screen, nothing is shown).
+  void MoveTo(TextScreen* screen, GridCell cell) {
     if (known_ && at_ == cell) return;
-    PlaceCursor(window, cell.column, cell.row);
+    if (screen != nullptr) PlaceCursor(*screen, cell.column, cell.row);
     at_ = cell;
     known_ = true;
+  }
+  void MoveTo(WindowHandle window, GridCell cell) {
+    if (!known_ || at_ != cell) MoveTo(FindTextScreen(window), cell);
   }
   void MovedTo(GridCell cell) { at_ = cell; }
   // After a write that failed, the cursor may stand anywhere.
@@ -83,43 +87,46 @@ class ScreenCursor {
 };
 
 // Writes the line from byte `first` on at the screen's cursor; false when the screen failed.
-bool RewriteFrom(EditState& state, std::int32_t first) {
+bool RewriteFrom(EditState& state, TextScreen* screen, std::int32_t first) {
+  if (screen == nullptr) return false;
   const std::uint8_t* bytes = state.Bytes() + first;
   const std::int32_t count = state.length - first;
-  if (count == 1) return PutScreenByte(state.window, *bytes);
-  return ScreenWrite(state.window, std::string_view(reinterpret_cast<const char*>(bytes),
-                                                    static_cast<std::size_t>(count))) == 0;
+  if (count == 1) return PutScreenByte(*screen, *bytes);
+  return ScreenWrite(*screen, std::string_view(reinterpret_cast<const char*>(bytes),
+                                               static_cast<std::size_t>(count))) == 0;
 }
 
 // Shows the line from byte `firstChanged` on, blanks what the line covered before (`oldExtent`
-// cells) and no longer covers, and puts the cursor at the edit position.
-void ShowChange(EditState& state, ScreenCursor& screen, std::int32_t firstChanged,
+// cells) and no longer covers, and puts the cursor at the edit position. The window's text screen
+// is found once for all of it: these steps only draw and paint the window, which keeps its screen.
+void ShowChange(EditState& state, ScreenCursor& cursor, std::int32_t firstChanged,
                 std::int32_t oldExtent) {
-  SetCaretWanted(state.window, false);
+  TextScreen* screen = FindTextScreen(state.window);
+  if (screen != nullptr) SetCaretWanted(*screen, false);
   const std::int32_t extent = state.Layout().Extent();
   if (firstChanged < state.length) {
-    screen.MoveTo(state.window, state.Layout().CellBefore(firstChanged));
-    const bool written = RewriteFrom(state, firstChanged);
+    cursor.MoveTo(screen, state.Layout().CellBefore(firstChanged));
+    const bool written = RewriteFrom(state, screen, firstChanged);
     // Writing past the last row scrolled the grid; the line moved up with it.
     const GridCell end = state.Layout().CellAt(extent);
     if (end.row >= state.rows) state.layout.MoveUp(end.row - state.rows + 1);
-    screen.MovedTo(state.Layout().CellAt(extent));
-    if (!written) screen.Forget();
+    cursor.MovedTo(state.Layout().CellAt(extent));
+    if (!written) cursor.Forget();
   }
   const LineLayout& layout = state.Layout();
   if (oldExtent > extent) {
-    screen.MoveTo(state.window, layout.CellAt(extent));
-    BlankCells(state.window, oldExtent - extent);
+    cursor.MoveTo(screen, layout.CellAt(extent));
+    if (screen != nullptr) BlankCells(*screen, oldExtent - extent);
   }
   state.cursor = layout.CellOf(state.editPosition);
-  screen.MoveTo(state.window, state.cursor);
-  SetCaretWanted(state.window, true);
+  cursor.MoveTo(screen, state.cursor);
+  if (screen != nullptr) SetCaretWanted(*screen, true);
 }
 
-void MoveEditPosition(EditState& state, ScreenCursor& screen, std::int32_t position) {
+void MoveEditPosition(EditState& state, ScreenCursor& cursor, std::int32_t position) {
   state.editPosition = position;
   state.cursor = state.Layout().CellOf(position);
-  screen.MoveTo(state.window, state.cursor);
+  cursor.MoveTo(state.window, state.cursor);
 }
 
 void RemoveBytes(EditState& state, std::int32_t at, std::int32_t count) {
