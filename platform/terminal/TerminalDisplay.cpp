@@ -20,7 +20,7 @@ TerminalDisplay::TerminalDisplay(std::unique_ptr<TerminalSession> session, Termi
 
 TerminalDisplay::~TerminalDisplay() {
   if (!entered_) return;
-  output_.Flush();
+  output_.WriteFrame();
   // The result stays in the terminal's history: the last screen's text on the user's screen,
   // unless the terminal was closed (hung up) and nobody is there to read it.
   session_->Leave(input_.HungUp() ? std::string() : output_.LastScreenText());

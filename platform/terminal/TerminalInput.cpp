@@ -19,7 +19,7 @@ constexpr auto kInputCheckInterval = std::chrono::milliseconds(2);
 }  // namespace
 
 void TerminalInput::PollEvents() {
-  output_.FlushPaced();
+  output_.WriteFramePaced();
   // The terminal is looked at every few milliseconds at most: a program that polls after every
   // few statements would otherwise spend its time asking. A wait that has just ended was a look.
   if (events_.empty() && std::chrono::steady_clock::now() < nextInputCheck_) return;
@@ -28,7 +28,7 @@ void TerminalInput::PollEvents() {
 
 bool TerminalInput::WaitEvents(const Deadline& deadline) {
   for (;;) {
-    output_.Flush();
+    output_.WriteFrame();
     // Once the terminal is gone nothing can come again: a wait without limit gives up.
     if (inputEnded_ && deadline.IsNever()) return Pump(Deadline::After(0));
     if (Pump(deadline)) return true;
@@ -95,7 +95,7 @@ ModalInput TerminalInput::NextModalInput() {
       resizedDuringModal_ = false;
       return {ModalInput::Kind::Resized, {}};
     }
-    output_.Flush();
+    output_.WriteFrame();
     ReadInput(Deadline::Never());
   }
 }

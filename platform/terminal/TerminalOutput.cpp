@@ -105,7 +105,7 @@ void TerminalOutput::WindowCreated(WindowHandle window, const CreateParams& para
 void TerminalOutput::WindowDestroyed(WindowHandle window) {
   const bool wasShown = Displayed() == window;
   // What the window drew last is shown before it goes: it stays until something else is shown.
-  if (wasShown) Flush();
+  if (wasShown) WriteFrame();
   windows_.erase(window);
   std::erase(shownOrder_, window);
   if (wasShown) DisplayedChanged();
@@ -290,10 +290,10 @@ void TerminalOutput::SetClipboardText(std::string bytes) {
   pending_ += '\a';
 }
 
-// --- Flushing ----------------------------------------------------------------------------------
+// --- Frames ------------------------------------------------------------------------------------
 
-void TerminalOutput::Flush() {
-  lastFlush_ = std::chrono::steady_clock::now();
+void TerminalOutput::WriteFrame() {
+  lastFrame_ = std::chrono::steady_clock::now();
   if (!dirty_ && pending_.empty()) return;
   std::string out;
   out.swap(pending_);
@@ -310,8 +310,8 @@ void TerminalOutput::Flush() {
   session_.Write(out);
 }
 
-void TerminalOutput::FlushPaced() {
-  if (std::chrono::steady_clock::now() - lastFlush_ >= kFrameInterval) Flush();
+void TerminalOutput::WriteFramePaced() {
+  if (std::chrono::steady_clock::now() - lastFrame_ >= kFrameInterval) WriteFrame();
 }
 
 std::string TerminalOutput::LastScreenText() const {

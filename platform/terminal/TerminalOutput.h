@@ -36,11 +36,11 @@ class TerminalOutput final : public WindowBackend,
   // The overlays that run the system menu when the window system opens it.
   void SetOverlays(TerminalOverlays& overlays) { menus_ = &overlays; }
 
-  // Writes what changed since the last flush, and the sequences gathered since.
-  void Flush();
-  // The same, unless the last flush was less than a frame ago: a program that looks at its
-  // events while it computes gets a picture a frame, not one for each look. Every wait flushes.
-  void FlushPaced();
+  // Writes what changed since the last frame, and the sequences gathered since.
+  void WriteFrame();
+  // The same, unless the last frame was less than a frame's time ago: a program that looks at its
+  // events while it computes gets a picture a frame, not one for each look. Every wait writes one.
+  void WriteFramePaced();
   // The text of the last picture shown, for the user's screen once the program has ended: its
   // rows up to the last that shows anything, blanks at their ends left out, in the terminal's
   // character set without colours, each ended by CR LF.
@@ -91,6 +91,9 @@ class TerminalOutput final : public WindowBackend,
   void CopyPixels(Canvas destination, Rect area, Canvas source, Point sourceOrigin) override;
   void ScrollPixels(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy) override;
   Rgb NearestColor(Rgb color) const override { return terminal::NearestColor(depth_, color); }
+  // Nothing to do at the end of each update: the frames are written at the pump, paced while the
+  // program computes and always at a wait, which is when the eye can see them.
+  void Flush() override {}
 
   // --- CaretBackend: the caret is the terminal's cursor ----------------------------------------
   void CaretChanged(const CaretState& caret) override;
@@ -145,11 +148,11 @@ class TerminalOutput final : public WindowBackend,
   TerminalOverlays* menus_ = nullptr;
   std::vector<Overlay> overlays_;
   CellCanvas frame_;
-  // Rows of the frame that may differ from the shown window since the last flush, after the
+  // Rows of the frame that may differ from the shown window since the last frame, after the
   // hints' moves; all of them while wholeFrame_ is set.
   std::vector<char> changedRows_;
   bool wholeFrame_ = true;
-  std::chrono::steady_clock::time_point lastFlush_;
+  std::chrono::steady_clock::time_point lastFrame_;
   std::vector<ScrollHint> hints_;
   CaretState caret_;
   std::string pending_;  // bell, title and clipboard sequences for the next flush

@@ -106,7 +106,7 @@ MessageBoxResult TerminalOverlays::RunDialog(std::string_view title, std::string
   }
   overlays.resize(slot);
   output_.MarkChanged();
-  output_.Flush();
+  output_.WriteFrame();
   return answer.value_or(MessageBoxResult::Ok);
 }
 
@@ -204,7 +204,7 @@ void TerminalOverlays::RunSystemMenu(WindowHandle window, std::optional<Point> a
   overlays.resize(base);
   output_.MarkChanged();
   if (command) platform_->Native().SysCommand(window, *command);
-  output_.Flush();
+  output_.WriteFrame();
 }
 
 bool TerminalOverlays::Grayed(WindowHandle window, const MenuItem& item) const {
