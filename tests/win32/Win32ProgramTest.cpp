@@ -33,6 +33,13 @@ namespace fs = std::filesystem;
 
 const std::string kInput = "たろう\nはなこ\nx";
 constexpr auto kProgramLimit = 60s;
+// How long the window may take to show what it was given, and its system menu to open or close:
+// far more than they take on a loaded machine, a bound only.
+constexpr auto kScreenLimit = 30s;
+constexpr auto kMenuLimit = 20s;
+// xdotool keeps a key mapped to a character outside the keyboard's layout about this long.
+constexpr auto kTypingDelay = 60ms;
+constexpr int kTypingAttempts = 6;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -103,42 +110,98 @@ class Win32ProgramTest : public ::testing::TestWithParam<WineLocale> {
   }
 
   // Types a line as a person would and ends it with Enter, once the screen shows it typed whole.
-  // Wine now and then drops the first key of a keyboard remapping that xdotool makes for a
-  // character outside the keyboard's layout; a line that came out short is cleared (Shift+Home)
-  // and typed again, as a person would.
+  // A character outside the keyboard's layout is typed on a key that xdotool maps to it for the
+  // moment of the key press; Wine, when it reads the press after the key was mapped back (on a
+  // loaded machine), drops the character. A line that is short on the screen is cleared
+  // (Shift+Home, as a person would) and typed again a character at a time, each seen on the
+  // screen before the next.
   void TypeLine(const std::string& text) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      ASSERT_TRUE(display_.Type(text, 30ms));
-      const std::optional<std::string> screen = ScreenText(" ： " + text + "\n", 6s);
-      if (screen) {
-        ASSERT_TRUE(display_.Key({"Return"}, 30ms));
-        return;
-      }
-      ASSERT_TRUE(display_.Key({"shift+Home"}, 30ms));
+    ASSERT_TRUE(display_.Type(text, kTypingDelay));
+    if (ShowsInputLine(text)) {
+      ASSERT_TRUE(display_.Key({"Return"}, 30ms));
+      return;
     }
-    ADD_FAILURE() << text << " could not be typed";
+    ASSERT_TRUE(display_.Key({"shift+Home"}, 30ms));
+    ASSERT_TRUE(ShowsInputLine(""))
+        << "the line was not cleared; the screen showed: " << lastScreen_;
+    std::string line;
+    for (std::size_t i = 0; i < text.size();) {
+      // One UTF-8 character: its lead byte gives its length.
+      const auto lead = static_cast<unsigned char>(text[i]);
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      const std::string character = text.substr(i, length);
+      int attempt = 1;
+      for (;;) {
+        ASSERT_TRUE(display_.Type(character, kTypingDelay));
+        if (ShowsInputLine(line + character)) break;
+        ASSERT_TRUE(attempt++ < kTypingAttempts && InputLine(lastScreen_) == line)
+            << text << " could not be typed; the screen showed: " << lastScreen_;
+      }
+      line += character;
+      i += length;
+    }
+    ASSERT_TRUE(display_.Key({"Return"}, 30ms));
   }
 
-  // The screen as the window's text copy gives it (the system menu's copy item, chosen from the
-  // keyboard), once it holds `awaited`; nothing when it does not within `limit`.
+  // The line being typed is `expected` on the screen. The second copy of the screen holds every
+  // key typed before the first (see CopyScreen), so two copies decide.
+  bool ShowsInputLine(const std::string& expected) {
+    for (int copy = 0; copy < 2; ++copy) {
+      const std::optional<std::string> screen = CopyScreen();
+      if (!screen) return false;
+      lastScreen_ = *screen;
+      if (InputLine(*screen) == expected) return true;
+    }
+    return false;
+  }
+
+  // What the last prompt of the screen has been given, as the text copy shows it.
+  static std::string InputLine(const std::string& screen) {
+    const std::string prompt = "を入力してください ：";
+    const std::size_t at = screen.rfind(prompt);
+    if (at == std::string::npos) return "<no prompt>";
+    std::size_t start = at + prompt.size();
+    if (start < screen.size() && screen[start] == ' ') ++start;
+    return screen.substr(start, screen.find('\n', start) - start);
+  }
+
+  // The screen as the window's text copy gives it, once it holds `awaited`; nothing when it does
+  // not within `limit`.
   std::optional<std::string> ScreenText(const std::string& awaited,
                                         std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     do {
-      // The menu's keys go only to an open menu: at the final wait any other key ends the run.
-      const std::size_t before = MappedWindows();
-      display_.Key({"alt+space"}, 30ms);
-      if (!WaitUntil([&] { return MappedWindows() > before; }, 3s)) continue;
-      display_.Key({"y", "t"}, 60ms);
-      WaitUntil([&] { return MappedWindows() <= before; }, 3s);
-      std::string text = display_.Clipboard("UTF8_STRING", 3s).value_or("");
-      // The line ends as X gets them: line feeds.
-      std::erase(text, '\r');
-      text += '\n';
-      if (text.find(awaited) != std::string::npos) return text;
+      const std::optional<std::string> text = CopyScreen();
+      if (!text) return std::nullopt;
+      lastScreen_ = *text;
+      if (text->find(awaited) != std::string::npos) return text;
       if (program_ && !program_->Running()) break;
     } while (std::chrono::steady_clock::now() < end);
     return std::nullopt;
+  }
+
+  // One text copy through the system menu's copy item, chosen from the keyboard. Its keys go to
+  // the menu only once it is open (at the final wait any other key ends the run), and the next
+  // key goes to the window only once it is closed again, so each step waits for the menu's
+  // window to come or go; nothing when it does not within the limit. The menu opens only once the
+  // program has taken every key typed before it, so the copy holds them all; but the clipboard
+  // may be read before the program has put the copy there, and then it gives the previous copy.
+  std::optional<std::string> CopyScreen() {
+    const std::size_t before = MappedWindows();
+    if (!display_.Key({"alt+space"}, 30ms)) return std::nullopt;
+    if (!WaitUntil([&] { return MappedWindows() > before; }, kMenuLimit)) {
+      ADD_FAILURE() << "the system menu did not open";
+      return std::nullopt;
+    }
+    if (!display_.Key({"y", "t"}, 60ms)) return std::nullopt;
+    if (!WaitUntil([&] { return MappedWindows() <= before; }, kMenuLimit)) {
+      ADD_FAILURE() << "the system menu did not close";
+      return std::nullopt;
+    }
+    std::string text = display_.Clipboard("UTF8_STRING", kMenuLimit).value_or("");
+    // The line ends as X gets them: line feeds.
+    std::erase(text, '\r');
+    return text + '\n';
   }
 
   std::size_t MappedWindows() const {
@@ -157,9 +220,9 @@ class Win32ProgramTest : public ::testing::TestWithParam<WineLocale> {
   }
 
   std::string ScreenTextOnce(const std::string& awaited) {
-    if (std::optional<std::string> text = ScreenText(awaited, 20s)) return *text;
+    if (std::optional<std::string> text = ScreenText(awaited, kScreenLimit)) return *text;
     KeepScreen("never-showed");
-    ADD_FAILURE() << "the screen never showed " << awaited
+    ADD_FAILURE() << "the screen never showed " << awaited << "; it showed: " << lastScreen_
                   << "; the program wrote: " << (program_ ? program_->Output() : "");
     return {};
   }
@@ -179,6 +242,7 @@ class Win32ProgramTest : public ::testing::TestWithParam<WineLocale> {
 
   VirtualDisplay display_;
   std::unique_ptr<ChildProcess> program_;
+  std::string lastScreen_;
 };
 
 // The lines of a text copy (no empty rows).
