@@ -224,39 +224,52 @@ std::int32_t HeadlessBackend::DrawText(Canvas canvas, FontHandle font, Point at,
   const Rect drawn = image->Clip({at.x, at.y, at.x + width, at.y + cell.height});
   if (drawn.IsEmpty()) return width;
   const auto* text = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const std::size_t size = bytes.size();
-  // Byte by byte, each over its own cell: a character's bytes all change their cells or none do.
-  bool afterLead = false;  // the byte is the second of a pair
-  bool changes = false;    // the cells of the character of the byte change
-  std::int32_t x = at.x;   // the first column of pixels of byte i
-  for (std::size_t i = 0; i < size && x < drawn.right; ++i, x += cell.width) {
-    const std::uint8_t byte = text[i];
-    if (!afterLead) {
-      const bool pair = IsLeadByte(byte) && i + 1 < size;
-      const std::uint16_t code = pair ? static_cast<std::uint16_t>(byte << 8 | text[i + 1]) : byte;
-      // The rule for blanks looks at the whole character's cells, as they were before it.
-      const auto blankBeneath = [&] {
-        const std::int32_t end = x + (pair ? 2 : 1) * cell.width;
-        return ShowsNothing(
-            *image, {std::max(x, drawn.left), drawn.top, std::min(end, drawn.right), drawn.bottom});
-      };
-      changes = opaque || TransparentCharacterChangesCells(code, blankBeneath);
-      afterLead = pair;
-    } else {
-      afterLead = false;
-    }
-    const std::int32_t left = std::max(x, drawn.left);
-    const std::int32_t right = std::min(x + cell.width, drawn.right);
-    if (!changes || left >= right) continue;
+  // Bytes `from` to `to` − 1, each over its own cell.
+  const auto draw = [&](std::size_t from, std::size_t to) {
     for (std::int32_t y = drawn.top; y < drawn.bottom; ++y) {
       Pixel* row = &image->At(0, y);
-      for (std::int32_t column = left; column < right; ++column) {
-        row[column].byte = byte;
-        row[column].glyph = glyph;
-        if (opaque) row[column].fill = fill;
+      std::int32_t x = at.x + static_cast<std::int32_t>(from) * cell.width;
+      for (std::size_t i = from; i < to; ++i, x += cell.width) {
+        const std::int32_t end = std::min(x + cell.width, drawn.right);
+        for (std::int32_t column = std::max(x, drawn.left); column < end; ++column) {
+          row[column].byte = text[i];
+          row[column].glyph = glyph;
+          if (opaque) row[column].fill = fill;
+        }
       }
     }
+  };
+  // The byte whose cell holds the column of pixels, within the text; `last` is the one after the
+  // last byte whose cell reaches into the picture.
+  const auto byteAt = [&](std::int32_t pixel) {
+    return static_cast<std::size_t>(
+        std::clamp((pixel - at.x) / cell.width, 0, static_cast<std::int32_t>(bytes.size())));
+  };
+  const std::size_t last = byteAt(drawn.right + cell.width - 1);
+  if (opaque) {
+    draw(byteAt(drawn.left), last);
+    return width;
   }
+  // Drawn without the background, a blank character leaves its cells as they are: the text is
+  // drawn in the stretches of characters between such blanks, each character's cells judged as
+  // they were before it.
+  std::size_t stretch = 0;  // where the stretch being gathered begins
+  for (std::size_t i = 0; i < last;) {
+    const std::size_t length = CharacterLength(bytes, i);
+    const auto cells = [&] {
+      const std::int32_t x = at.x + static_cast<std::int32_t>(i) * cell.width;
+      return Rect{std::max(x, drawn.left), drawn.top,
+                  std::min(x + static_cast<std::int32_t>(length) * cell.width, drawn.right),
+                  drawn.bottom};
+    };
+    const auto blankBeneath = [&] { return ShowsNothing(*image, cells()); };
+    if (!TransparentCharacterChangesCells(CharacterCode(bytes.substr(i, length)), blankBeneath)) {
+      draw(stretch, i);
+      stretch = i + length;
+    }
+    i += length;
+  }
+  draw(stretch, last);
   return width;
 }
 

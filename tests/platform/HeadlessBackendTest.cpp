@@ -101,6 +101,28 @@ TEST_F(HeadlessBackendTest, TextRunsKeepTheirBytesAndColoursPerPixel) {
   EXPECT_EQ(display->Counts().fillRect, 1);
 }
 
+// Cells of 2 × 2 pixels cut by both edges of the window: each byte covers its cells on every row
+// of them, a character cut by an edge keeps the part inside, and a full-width blank over nothing
+// is text while a blank leaves what is beneath.
+TEST_F(HeadlessBackendTest, WideCellsCutByTheEdgesKeepEachBytesPart) {
+  const Rgb white{255, 255, 255};
+  const FontHandle wide = display->CreateFont({2, 2});
+  ThePlatform().Drawing().DrawText(WindowCanvas(), wide, {76, 3}, "Pq", white, white, true);
+  // From the left edge: "a" outside, the full-width blank, a blank over "q"'s place, "b".
+  ThePlatform().Drawing().DrawText(WindowCanvas(), wide, {-2, 3}, "a\x81\x40 b", white, white,
+                                   false);
+  // To the right edge: "x", then the first byte of あ; its second byte lies outside.
+  ThePlatform().Drawing().DrawText(WindowCanvas(), wide, {74, 3}, "x \x82\xA0", white, white,
+                                   false);
+  for (const std::int32_t y : {3, 4}) {
+    SCOPED_TRACE(y);
+    const std::string row = display->WindowPixels(window)->RowBytes(y);
+    EXPECT_EQ(row.substr(0, 10), std::string("\x81\x81\x40\x40\0\0bb\0\0", 10));
+    EXPECT_EQ(row.substr(74), "xxPP\x82\x82");
+  }
+  EXPECT_EQ(display->WindowPixels(window)->RowBytes(5).substr(0, 10), std::string(10, '\0'));
+}
+
 TEST_F(HeadlessBackendTest, CopiesAndScrollsMovePixelsWithinTheirArea) {
   Platform& platform = ThePlatform();
   const SurfaceHandle surface = platform.Drawing().CreateSurface({4, 3});
