@@ -336,7 +336,18 @@ TEST_F(FaultProgramTest, TheHelpViewerSaysWhyWhenTheHelpFileIsMissing) {
   ASSERT_NO_FATAL_FAILURE(Start({TAVORIX4_FAULT_PROGRAM}));
   ASSERT_TRUE(WaitForText("任意のキーを押してください")) << lastText_ << Dump();
   ASSERT_TRUE(display_.Key({"F1"}));
-  ASSERT_TRUE(WaitForHelpViewer("ヘルプ")) << Dump();
+  const std::optional<WindowInfo> viewer = WaitForHelpViewer("ヘルプ");
+  ASSERT_TRUE(viewer) << Dump();
+  // What the viewer says, copied out of it.
+  ASSERT_TRUE(MarkClipboard());
+  ASSERT_TRUE(display_.Focus(viewer->id));
+  ASSERT_TRUE(display_.Key({"ctrl+a", "ctrl+c"}, 50ms));
+  const std::optional<std::string> said = CopiedText();
+  ASSERT_TRUE(said) << Dump();
+  EXPECT_NE(said->find("ヘルプ ファイル " + (display_.Directory() / "Q7R2REF.HLP").string() +
+                       " が見つかりません。"),
+            std::string::npos)
+      << *said;
 }
 
 TEST_F(FaultProgramTest, TheMessageBoxsHelpButtonOpensTheHelpWhileTheBoxStays) {
@@ -382,6 +393,16 @@ TEST_F(WindowRunTest, JapaneseIsComposedAtTheCaretThroughTheInputMethodThenTyped
     return RunRight(*now, left + 32 * kCellWidth, underline, kWhite) >= 6 * kCellWidth &&
            CellColours(*now, left, top, 1, 32, 6).count(kWhite) > 0;
   })) << Dump();
+  // Converted twice, the candidates show in the input method's window, which opens just under
+  // the composition's start; the second candidate, たろう, is chosen.
+  ASSERT_TRUE(display_.Key({"space", "space"}, 100ms));
+  const pid_t pid = program_->Pid();
+  const WindowId main = window_.id;
+  const std::optional<WindowInfo> candidates = display_.WaitForWindow(
+      [&](const WindowInfo& w) { return w.pid == pid && w.id != main && w.x >= 0; }, 10s);
+  ASSERT_TRUE(candidates) << Dump();
+  EXPECT_NEAR(candidates->x, window_.x + left + 32 * kCellWidth, kCellWidth);
+  EXPECT_NEAR(candidates->y, window_.y + top + 2 * kCellHeight, kCellHeight);
   ASSERT_TRUE(display_.Key({"Return"}));
   ASSERT_TRUE(WaitForText(kPrompt + " たろう")) << lastText_ << Dump();
 }
