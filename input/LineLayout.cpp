@@ -16,7 +16,7 @@ void LineLayout::Changed(std::span<const std::uint8_t> line, std::int32_t first)
   if (i > length) i = length;
   std::int32_t offset = before_[static_cast<std::size_t>(i)];
   // The column of `offset`, followed along the walk rather than divided out for each character.
-  std::int32_t column = (start_.column + offset) % columns_;
+  std::int32_t column = CellAt(offset).column;
   const auto advance = [&](std::int32_t cells) {
     offset += cells;
     column += cells;
