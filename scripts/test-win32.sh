@@ -22,6 +22,10 @@ if [ -z "${TAVORIX4_LINUX_PROGRAM:-}" ]; then
 fi
 export TAVORIX4_LINUX_PROGRAM
 
+# Wine names the files of Windows paths in the locale's character set: without a UTF-8 locale a
+# Japanese file name cannot be made at all.
+if [ "$(locale charmap 2>/dev/null)" != "UTF-8" ]; then export LANG=C.UTF-8 LC_ALL=; fi
+
 work="$(mktemp -d "${TMPDIR:-/tmp}/tavorix4-win32-test.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 echo "== Setting up the Wine prefix that every test run copies ..."

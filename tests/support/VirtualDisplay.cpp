@@ -382,7 +382,10 @@ bool VirtualDisplay::Type(const std::string& text, std::chrono::milliseconds del
     const Connection x(name_);
     if (x) GiveKeysFor(x, text);
   }
-  return Run({"xdotool", "type", "--delay", std::to_string(delay.count()), "--", text}, kToolLimit)
+  // xdotool reads the text in its locale's character set, which need not be UTF-8 where the test
+  // runs.
+  return Run({"xdotool", "type", "--delay", std::to_string(delay.count()), "--", text}, kToolLimit,
+             {"LC_ALL=C.UTF-8"})
              .status == 0;
 }
 
