@@ -58,4 +58,11 @@ grep -q 'お二人の恋愛成功率は　４２％　です。' "$work/zip-run.
   "$scripts_dir/wine-run.sh" cmd /c "tavorix4-register.exe && tavorix4-register.exe --check") \
   >"$work/zip-register.out" 2>&1 ||
   { echo "test-win32: registering the unpacked folder failed:" >&2; cat "$work/zip-register.out" >&2; exit 1; }
-echo "The ZIP $zip holds a working program and registers its folder."
+# A value that the user set is kept: the registration says so and the registry still holds it.
+key='HKCU\Software\Valdorn\Q-VESTA\V4.1\Env'
+(cd "$unpacked" && "$root/scripts/wine-run.sh" cmd /c \
+  "reg add $key /v Qvesta /d C:\\Elsewhere\\ /f >nul && (tavorix4-register.exe & reg query $key /v Qvesta)") \
+  >"$work/zip-kept.out" 2>&1 || true
+grep -q 'already set to C:\\Elsewhere\\' "$work/zip-kept.out" && grep -q 'Qvesta.*C:\\Elsewhere\\' "$work/zip-kept.out" ||
+  { echo "test-win32: the registration did not keep the user's value:" >&2; cat "$work/zip-kept.out" >&2; exit 1; }
+echo "The ZIP $zip holds a working program and registers its folder, keeping a value the user set."
