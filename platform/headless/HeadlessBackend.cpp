@@ -240,14 +240,16 @@ std::int32_t HeadlessBackend::DrawText(Canvas canvas, FontHandle font, Point at,
     }
   };
   // The byte whose cell holds the column of pixels, within the text; `last` is the one after the
-  // last byte whose cell reaches into the picture.
+  // last byte whose cell reaches into the picture. Text that the picture does not cut needs no
+  // division.
   const auto byteAt = [&](std::int32_t pixel) {
     return static_cast<std::size_t>(
         std::clamp((pixel - at.x) / cell.width, 0, static_cast<std::int32_t>(bytes.size())));
   };
-  const std::size_t last = byteAt(drawn.right + cell.width - 1);
+  const std::size_t last =
+      drawn.right == at.x + width ? bytes.size() : byteAt(drawn.right + cell.width - 1);
   if (opaque) {
-    draw(byteAt(drawn.left), last);
+    draw(drawn.left == at.x ? 0 : byteAt(drawn.left), last);
     return width;
   }
   // Drawn without the background, a blank character leaves its cells as they are: the text is
