@@ -1,6 +1,8 @@
 #include "screen/CellDrawing.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 namespace tavorix {
@@ -15,6 +17,34 @@ bool Blank(const TextRow& cells, std::int32_t first, std::int32_t end) {
 bool TrailOfPair(const TextRow& cells, std::int32_t column) {
   return column > 0 && cells.classes[column] == static_cast<std::uint8_t>(ByteClass::Trail) &&
          cells.classes[column - 1] == static_cast<std::uint8_t>(ByteClass::Lead);
+}
+
+// The first cell from `from` on (before `end`) whose colour number or attribute is not that of
+// cell `start`; `end` when there is none. Eight cells are compared at once while eight remain: a
+// run of text is usually all one colour.
+std::int32_t SameLookUntil(const TextRow& cells, std::int32_t start, std::int32_t from,
+                           std::int32_t end) {
+  constexpr std::uint64_t kEachByte = 0x0101010101010101;
+  const std::uint64_t color = kEachByte * cells.colors[static_cast<std::size_t>(start)];
+  const std::uint64_t attribute = kEachByte * cells.attributes[static_cast<std::size_t>(start)];
+  std::int32_t i = from;
+  for (; i + 8 <= end; i += 8) {
+    std::uint64_t colors = 0;
+    std::uint64_t attributes = 0;
+    std::memcpy(&colors, cells.colors.data() + i, sizeof colors);
+    std::memcpy(&attributes, cells.attributes.data() + i, sizeof attributes);
+    const std::uint64_t differ = (colors ^ color) | (attributes ^ attribute);
+    if (differ == 0) continue;
+    // The differing byte that lies first in memory.
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(differ)
+                                                               : std::countl_zero(differ);
+    return i + bit / 8;
+  }
+  while (i < end && cells.colors[static_cast<std::size_t>(i)] == (color & 0xFF) &&
+         cells.attributes[static_cast<std::size_t>(i)] == (attribute & 0xFF)) {
+    ++i;
+  }
+  return i;
 }
 
 }  // namespace
@@ -51,12 +81,11 @@ void DrawCellRuns(const TextScreen& screen, platform::Canvas canvas, platform::P
   const std::string_view bytes(reinterpret_cast<const char*>(cells.bytes.data()), kRowCells);
   const std::int32_t y = gridOrigin.y + row * state.cellSize.height;
   for (std::int32_t start = first; start < end;) {
-    std::int32_t stop = start + 1;
-    while (stop < end && ((cells.colors[stop] == cells.colors[start] &&
-                           cells.attributes[stop] == cells.attributes[start]) ||
-                          TrailOfPair(cells, stop))) {
-      ++stop;
-    }
+    // The run goes on over cells of the same look, and over the second byte of a pair whatever
+    // its look.
+    std::int32_t stop = SameLookUntil(cells, start, start + 1, end);
+    while (stop < end && TrailOfPair(cells, stop))
+      stop = SameLookUntil(cells, start, stop + 1, end);
     const CellLook look = CellColors(cells.colors[start], cells.attributes[start]);
     const platform::Rgb palette =
         state.foregroundPalette[static_cast<std::size_t>(look.index & 15)];

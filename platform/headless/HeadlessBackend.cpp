@@ -224,34 +224,51 @@ std::int32_t HeadlessBackend::DrawText(Canvas canvas, FontHandle font, Point at,
   const Rect drawn = image->Clip({at.x, at.y, at.x + width, at.y + cell.height});
   if (drawn.IsEmpty()) return width;
   const auto* text = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  // Bytes `from` to `to` − 1, each over its own cell.
+  // Bytes `from` to `to` − 1, each over its own cell: one sweep along each row of pixels.
   const auto draw = [&](std::size_t from, std::size_t to) {
+    const std::int32_t start = at.x + static_cast<std::int32_t>(from) * cell.width;
+    const std::int32_t left = std::max(start, drawn.left);
+    const std::int32_t right =
+        std::min(at.x + static_cast<std::int32_t>(to) * cell.width, drawn.right);
+    if (left >= right) return;
+    // The byte of the first column drawn, and how far into its cell that column lies.
+    std::size_t first = from;
+    std::int32_t into = 0;
+    if (const std::int32_t skipped = left - start; skipped > 0) {
+      first += static_cast<std::size_t>(skipped / cell.width);
+      into = skipped % cell.width;
+    }
     for (std::int32_t y = drawn.top; y < drawn.bottom; ++y) {
       Pixel* row = &image->At(0, y);
-      std::int32_t x = at.x + static_cast<std::int32_t>(from) * cell.width;
-      for (std::size_t i = from; i < to; ++i, x += cell.width) {
-        const std::int32_t end = std::min(x + cell.width, drawn.right);
-        for (std::int32_t column = std::max(x, drawn.left); column < end; ++column) {
-          row[column].byte = text[i];
-          row[column].glyph = glyph;
-          if (opaque) row[column].fill = fill;
+      std::size_t i = first;
+      std::int32_t k = into;
+      for (std::int32_t column = left; column < right; ++column) {
+        row[column].byte = text[i];
+        row[column].glyph = glyph;
+        if (opaque) row[column].fill = fill;
+        if (++k == cell.width) {
+          k = 0;
+          ++i;
         }
       }
     }
   };
-  // The byte whose cell holds the column of pixels, within the text; `last` is the one after the
-  // last byte whose cell reaches into the picture. Text that the picture does not cut needs no
-  // division.
-  const auto byteAt = [&](std::int32_t pixel) {
-    return static_cast<std::size_t>(
-        std::clamp((pixel - at.x) / cell.width, 0, static_cast<std::int32_t>(bytes.size())));
+  // A character that leaves its cells as they are begins with a blank or the first byte of a
+  // full-width blank; text without either byte is drawn whole.
+  const auto mayHoldBlanks = [&] {
+    return std::any_of(text, text + bytes.size(), [](std::uint8_t byte) {
+      return byte == kBlankCode || byte == kFullWidthBlankCode >> 8;
+    });
   };
-  const std::size_t last =
-      drawn.right == at.x + width ? bytes.size() : byteAt(drawn.right + cell.width - 1);
-  if (opaque) {
-    draw(drawn.left == at.x ? 0 : byteAt(drawn.left), last);
+  if (opaque || !mayHoldBlanks()) {
+    draw(0, bytes.size());
     return width;
   }
+  // The byte after the last one whose cell reaches into the picture.
+  const std::size_t last =
+      drawn.right == at.x + width
+          ? bytes.size()
+          : static_cast<std::size_t>((drawn.right - at.x + cell.width - 1) / cell.width);
   // Drawn without the background, a blank character leaves its cells as they are: the text is
   // drawn in the stretches of characters between such blanks, each character's cells judged as
   // they were before it.
