@@ -217,6 +217,27 @@ TEST_F(WindowRunTestWithNames, ScrollBarsShowWhenTheWindowIsSmallerThanTheGridAn
                       full->Crop(left, top, clientWidth, kCellHeight).pixels;
   }));
 
+  // The thumb dragged to the end of its trough: once it is let go, the view shows the grid from
+  // the row that brings its last row fully into view.
+  const int barX = window_.x + left + clientWidth + 5;
+  ASSERT_EQ(display_
+                .Run({"xdotool", "mousemove", "--sync", std::to_string(barX),
+                      std::to_string(window_.y + top + 8), "mousedown", "1", "mousemove", "--sync",
+                      std::to_string(barX), std::to_string(window_.y + top + clientHeight - 2),
+                      "mouseup", "1"},
+                     10s)
+                .status,
+            0);
+  const int visibleRows = clientHeight / kCellHeight;
+  const int lastOrigin = 24 - visibleRows;
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::optional<Picture> now = GrabWindow();
+    return now && now->Crop(left, top, clientWidth, visibleRows * kCellHeight).pixels ==
+                      full->Crop(left, top + lastOrigin * kCellHeight, clientWidth,
+                                 visibleRows * kCellHeight)
+                          .pixels;
+  })) << Dump();
+
   // Back to the full size: the bars go, the whole grid shows again.
   ASSERT_TRUE(display_.Resize(window_.id, fullSize.width, fullSize.height));
   ASSERT_TRUE(WaitUntil([&] {
