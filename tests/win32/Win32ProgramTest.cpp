@@ -1,9 +1,10 @@
 // The Windows program as a person meets it, under Wine on an X display of the test's own: its pipe
 // run gives the same bytes as the Linux program; its window is typed into (a Japanese character
 // arrives as the code page 932 bytes of one character), its screen read back through its own text
-// copy and its colours from the screen; the break at the final wait, the close box and the exit
-// statuses. Each window test runs once with Wine in a Japanese locale (code page 932) and once in
-// a plain one (code page 1252), which shows that the program converts explicitly.
+// copy and its colours from the screen and from its picture copy; the break at the final wait, the
+// close box and the exit statuses. Each window test runs once with Wine in a Japanese locale (code
+// page 932) and once in a plain one (code page 1252), which shows that the program converts
+// explicitly.
 //
 // Needs TAVORIX4_WINE_TEMPLATE (a prefix made by scripts/wine-run.sh --make-prefix) and, for the
 // pipe run, TAVORIX4_LINUX_PROGRAM (the Linux Tavorix4 to compare with); scripts/test-win32.sh
@@ -77,6 +78,48 @@ struct WineLocale {
 std::vector<std::string> LocaleEnvironment(const WineLocale& locale) {
   if (!locale.japanese) return {"LANG=C", "LC_ALL="};
   return {"LANG=ja_JP.UTF-8", "LC_ALL=", "LOCPATH=" + JapaneseLocales().string()};
+}
+
+void ExpectTheBandsOfTheResult(const Picture& picture) {
+  int red = 0, magenta = 0;
+  for (const std::uint32_t pixel : picture.pixels) {
+    const int r = pixel >> 16 & 0xFF, g = pixel >> 8 & 0xFF, b = pixel & 0xFF;
+    if (r > 200 && g < 60 && b < 60) ++red;
+    if (r > 200 && g < 60 && b > 200) ++magenta;
+  }
+  EXPECT_GT(red, 8 * 16 * 10) << "the red band of 現在計算中.....";
+  EXPECT_GT(magenta, 8 * 16 * 4) << "the magenta band of ４２％";
+}
+
+// The pixels of a bitmap file as Wine offers a picture on the clipboard (image/bmp): 32 bits a
+// pixel, uncompressed or with the masks of 0xRRGGBB, rows bottom up unless the height is
+// negative; nothing for any other form.
+std::optional<Picture> DecodeBmp(const std::string& bmp) {
+  const auto number = [&](std::size_t at, std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t i = size; i-- > 0;)
+      value = value << 8 | static_cast<unsigned char>(bmp[at + i]);
+    return value;
+  };
+  if (bmp.size() < 54 || bmp.compare(0, 2, "BM") != 0) return std::nullopt;
+  const std::uint32_t offset = number(10, 4);
+  const auto width = static_cast<std::int32_t>(number(18, 4));
+  const auto height = static_cast<std::int32_t>(number(22, 4));
+  const std::uint32_t bits = number(28, 2), compression = number(30, 4);
+  if (bits != 32 || (compression != 0 && compression != 3) || width <= 0 || height == 0) {
+    return std::nullopt;
+  }
+  Picture picture;
+  picture.width = width;
+  picture.height = height < 0 ? -height : height;
+  if (bmp.size() < offset + 4ull * picture.width * picture.height) return std::nullopt;
+  for (int y = 0; y < picture.height; ++y) {
+    const int row = height < 0 ? y : picture.height - 1 - y;
+    for (int x = 0; x < picture.width; ++x) {
+      picture.pixels.push_back(number(offset + 4ull * (row * picture.width + x), 4) & 0xFFFFFF);
+    }
+  }
+  return picture;
 }
 
 class Win32ProgramTest : public ::testing::TestWithParam<WineLocale> {
@@ -204,6 +247,24 @@ class Win32ProgramTest : public ::testing::TestWithParam<WineLocale> {
     return text + '\n';
   }
 
+  // The picture copy through the system menu, as CopyScreen takes the text copy.
+  std::optional<Picture> CopyPicture() {
+    const std::size_t before = MappedWindows();
+    if (!display_.Key({"alt+space"}, 30ms)) return std::nullopt;
+    if (!WaitUntil([&] { return MappedWindows() > before; }, kMenuLimit)) return std::nullopt;
+    if (!display_.Key({"y", "m"}, 60ms)) return std::nullopt;
+    if (!WaitUntil([&] { return MappedWindows() <= before; }, kMenuLimit)) return std::nullopt;
+    // The text copy before it left text there: the picture is there once a bitmap is.
+    std::optional<Picture> picture;
+    WaitUntil(
+        [&] {
+          picture = DecodeBmp(display_.Clipboard("image/bmp", kMenuLimit).value_or(""));
+          return picture.has_value();
+        },
+        kMenuLimit);
+    return picture;
+  }
+
   std::size_t MappedWindows() const {
     std::size_t count = 0;
     for (const WindowInfo& window : display_.Windows()) count += window.mapped ? 1 : 0;
@@ -294,17 +355,16 @@ TEST_P(Win32ProgramTest, TheWindowIsTypedIntoAndShowsTheFortuneInItsColours) {
   EXPECT_EQ(lines[3], "名前 ： たろうはなこ");
   EXPECT_EQ(lines[lines.size() - 2], "      お二人の恋愛成功率は　４２％　です。");
 
-  // The calculating message is a red band with dark glyphs, the rate a magenta one.
+  // The calculating message is a red band with dark glyphs, the rate a magenta one: on the
+  // screen, and in the picture copy, which is the grid alone (80 × 24 cells of 8 × 16 pixels).
   const std::optional<Picture> picture = display_.Grab(window.id);
   ASSERT_TRUE(picture);
-  int red = 0, magenta = 0;
-  for (const std::uint32_t pixel : picture->pixels) {
-    const int r = pixel >> 16 & 0xFF, g = pixel >> 8 & 0xFF, b = pixel & 0xFF;
-    if (r > 200 && g < 60 && b < 60) ++red;
-    if (r > 200 && g < 60 && b > 200) ++magenta;
-  }
-  EXPECT_GT(red, 8 * 16 * 10) << "the red band of 現在計算中.....";
-  EXPECT_GT(magenta, 8 * 16 * 4) << "the magenta band of ４２％";
+  ExpectTheBandsOfTheResult(*picture);
+  const std::optional<Picture> copied = CopyPicture();
+  ASSERT_TRUE(copied) << "the picture copy gave no 32-bit picture";
+  EXPECT_EQ(copied->width, 640);
+  EXPECT_EQ(copied->height, 384);
+  ExpectTheBandsOfTheResult(*copied);
 
   // The final wait takes any key; the window goes and the status is 0.
   ASSERT_TRUE(display_.Key({"space"}));
