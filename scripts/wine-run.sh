@@ -17,6 +17,8 @@
 #   TAVORIX4_WINE_STARTED_FILE  a file that receives the moment the program is started, in
 #                           nanoseconds since 1970, for measuring its start-up.
 #   TAVORIX4_WINE_KEEP      a folder name: keep the run's prefix there (for looking at it later).
+#   TAVORIX4_WINE_DEBUG     Wine's debug channels to write on standard error (WINEDEBUG; "+imm"
+#                           shows the calls of the input method's API); none by default.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -26,7 +28,7 @@ setup_seconds=60
 
 # Quiet, and no installers or desktop entries: the mono and gecko prompts are skipped by disabling
 # the libraries that would ask for them, and the menu builder would write into the user's home.
-export WINEDEBUG=-all
+export WINEDEBUG="${TAVORIX4_WINE_DEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 unset WINESERVER WINELOADER
 

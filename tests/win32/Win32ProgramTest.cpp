@@ -138,8 +138,10 @@ class Win32ProgramTest : public ::testing::TestWithParam<WineLocale> {
   }
 
   // Starts the program with its window and waits until the window is shown and has the focus.
-  WindowInfo StartWindow() {
-    program_ = display_.Start({TAVORIX4_WINE_RUN, TAVORIX4_WIN32_PROGRAM}, ProgramEnvironment());
+  WindowInfo StartWindow(const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> environment = ProgramEnvironment();
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    program_ = display_.Start({TAVORIX4_WINE_RUN, TAVORIX4_WIN32_PROGRAM}, environment);
     const std::optional<WindowInfo> window = display_.WaitForWindow(
         [](const WindowInfo& w) { return w.title == "Tavorix4" && w.width > 200; }, 30s);
     if (!window) {
@@ -382,6 +384,25 @@ TEST_P(Win32ProgramTest, ABreakKeyAtTheFinalWaitShowsTheBreakAndEndsWithStatus0)
   const std::string screen = ScreenTextOnce("任意のキーを押してください");
   EXPECT_NE(screen.find("中断しました"), std::string::npos) << screen;
   ASSERT_TRUE(display_.Key({"Return"}));
+  EXPECT_EQ(ProgramStatus(), 0);
+}
+
+// The input method's composition window follows the caret: the program places it through the
+// input method's API (ImmSetCompositionWindow, at a point) at each move, as Wine's trace of that
+// API shows; the caret after "abc" at the first prompt is at column 35 of row 1, in cells of
+// 8 × 16 pixels.
+TEST_P(Win32ProgramTest, TheCompositionWindowIsPlacedAtTheCaret) {
+  const WindowInfo window = StartWindow({"TAVORIX4_WINE_DEBUG=+imm"});
+  ASSERT_NE(window.id, 0u);
+  ASSERT_TRUE(display_.Type("abc", kTypingDelay));
+  ASSERT_TRUE(ScreenText(" ： abc\n", kScreenLimit)) << lastScreen_;
+  const std::string placed = "ImmSetCompositionWindow \t2, (" + std::to_string(35 * 8) + "," +
+                             std::to_string(1 * 16) + ")";
+  EXPECT_TRUE(
+      WaitUntil([&] { return program_->Output().find(placed) != std::string::npos; }, kScreenLimit))
+      << "no " << placed << " in Wine's trace";
+  // An empty second name ends the run.
+  ASSERT_TRUE(display_.Key({"Return", "Return"}, 30ms));
   EXPECT_EQ(ProgramStatus(), 0);
 }
 
