@@ -57,6 +57,20 @@ class Grid {
     const std::int32_t dy = area.top - sourceOrigin.y;
     const Rect target = Intersect(Clip(area), {dx, dy, source.Width() + dx, source.Height() + dy});
     if (target.IsEmpty()) return;
+    if (dx == 0 && target.Width() == Width() && source.Width() == Width()) {
+      // Whole rows of grids as wide as each other lie one after another: one block, copied in
+      // the direction that reads each cell before it is overwritten.
+      const Cell* from = &source.At(0, target.top - dy);
+      Cell* to = &At(0, target.top);
+      const auto count =
+          static_cast<std::size_t>(target.Height()) * static_cast<std::size_t>(Width());
+      if (dy > 0) {
+        std::copy_backward(from, from + count, to + count);
+      } else {
+        std::copy(from, from + count, to);
+      }
+      return;
+    }
     // Rows go in the order that reads each source row before it is overwritten; within a row the
     // direction of the copy does the same.
     for (std::int32_t i = 0; i < target.Height(); ++i) {

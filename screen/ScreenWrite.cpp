@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 
 #include "screen/CellStore.h"
 #include "screen/ScreenModel.h"
@@ -33,16 +32,22 @@ bool StoreBytes(TextScreen& screen, std::string_view bytes) {
       std::min(bytes.size(), static_cast<std::size_t>(std::max(kRowCells - column, 0)));
   TextRow& row = screen.buffer->rows[static_cast<std::size_t>(state.cursorRow)];
   const auto at = static_cast<std::size_t>(column);
-  std::memcpy(row.bytes.data() + at, bytes.data(), count);
-  std::fill_n(row.colors.begin() + at, count, static_cast<std::uint8_t>(state.foreground));
-  std::fill_n(row.attributes.begin() + at, count,
-              static_cast<std::uint8_t>(state.attribute & kAttributeBits));
+  const auto color = static_cast<std::uint8_t>(state.foreground);
+  const auto attribute = static_cast<std::uint8_t>(state.attribute & kAttributeBits);
+  std::uint8_t* cells = row.bytes.data() + at;
+  std::uint8_t* colors = row.colors.data() + at;
+  std::uint8_t* attributes = row.attributes.data() + at;
   std::uint8_t* classes = row.classes.data() + at;
-  // Byte by byte without a branch on the bytes: a byte after a lead byte is its trail, any other
-  // lead byte begins a pair.
+  // All four planes in one pass (a run is a few bytes: calls to fill each plane would cost more),
+  // without a branch on the bytes: a byte after a lead byte is its trail, any other lead byte
+  // begins a pair.
   bool afterLead = false;
   for (std::size_t i = 0; i < count; ++i) {
-    const bool lead = Lead(bytes[i]) & !afterLead;
+    const auto byte = static_cast<std::uint8_t>(bytes[i]);
+    const bool lead = IsLeadByte(byte) & !afterLead;
+    cells[i] = byte;
+    colors[i] = color;
+    attributes[i] = attribute;
     classes[i] = static_cast<std::uint8_t>(afterLead ? ByteClass::Trail
                                            : lead    ? ByteClass::Lead
                                                      : ByteClass::Single);
