@@ -1,10 +1,10 @@
-// The Windows program as a person meets it, under Wine on an X display of the test's own: its pipe
-// run gives the same bytes as the Linux program; its window is typed into (a Japanese character
-// arrives as the code page 932 bytes of one character), its screen read back through its own text
-// copy and its colours from the screen and from its picture copy; the break at the final wait, the
-// close box and the exit statuses. Each window test runs once with Wine in a Japanese locale (code
-// page 932) and once in a plain one (code page 1252), which shows that the program converts
-// explicitly.
+// The Windows program as a person meets it, under Wine on an X display of the test's own: its run
+// from a pipe or a file gives the same bytes as the Linux program; its window is typed into (a
+// Japanese character arrives as the code page 932 bytes of one character), its screen read back
+// through its own text copy and its colours from the screen and from its picture copy; the break at
+// the final wait, the close box and the exit statuses. Each window test runs once with Wine in a
+// Japanese locale (code page 932) and once in a plain one (code page 1252), which shows that the
+// program converts explicitly.
 //
 // Needs TAVORIX4_WINE_TEMPLATE (a prefix made by scripts/wine-run.sh --make-prefix) and, for the
 // pipe run, TAVORIX4_LINUX_PROGRAM (the Linux Tavorix4 to compare with); scripts/test-win32.sh
@@ -327,21 +327,28 @@ TEST_P(Win32ProgramTest, APipeRunGivesTheBytesOfTheLinuxProgram) {
   std::ofstream(input, std::ios::binary) << kInput;
   const fs::path windows = display_.Directory() / "windows.out";
   const fs::path expected = display_.Directory() / "linux.out";
-  const std::string run = "'" TAVORIX4_WINE_RUN "' '" TAVORIX4_WIN32_PROGRAM "' <'" +
-                          input.string() + "' >'" + windows.string() + "'";
-  const CommandResult result = display_.Run({"sh", "-c", run}, kProgramLimit, ProgramEnvironment());
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.status, 0) << result.output;
   const CommandResult reference =
       display_.Run({"sh", "-c",
                     "LANG=C.UTF-8 '" + linuxProgram + "' <'" + input.string() + "' >'" +
                         expected.string() + "'"},
                    20s);
   ASSERT_EQ(reference.status, 0) << reference.output;
-  const std::string transcript = ReadFile(windows);
-  EXPECT_EQ(transcript, ReadFile(expected));
-  EXPECT_NE(transcript.find("お二人の恋愛成功率は　４２％　です。"), std::string::npos)
-      << transcript;
+  // Standard input from a pipe (printf ... | Tavorix4.exe) and from a file.
+  for (const bool pipe : {true, false}) {
+    const std::string program = "'" TAVORIX4_WINE_RUN "' '" TAVORIX4_WIN32_PROGRAM "'";
+    const std::string run = (pipe ? "cat '" + input.string() + "' | " + program
+                                  : program + " <'" + input.string() + "'") +
+                            " >'" + windows.string() + "'";
+    const CommandResult result =
+        display_.Run({"sh", "-c", run}, kProgramLimit, ProgramEnvironment());
+    const char* const from = pipe ? "from a pipe" : "from a file";
+    ASSERT_FALSE(result.timedOut) << from;
+    EXPECT_EQ(result.status, 0) << from << ": " << result.output;
+    const std::string transcript = ReadFile(windows);
+    EXPECT_EQ(transcript, ReadFile(expected)) << from;
+    EXPECT_NE(transcript.find("お二人の恋愛成功率は　４２％　です。"), std::string::npos)
+        << from << ": " << transcript;
+  }
 }
 
 TEST_P(Win32ProgramTest, TheWindowIsTypedIntoAndShowsTheFortuneInItsColours) {
