@@ -26,6 +26,16 @@ void LineLayout::Changed(std::span<const std::uint8_t> line, std::int32_t first)
   // Without a branch on the kind of character: the entry after each character is written as if
   // it were a second byte, and the next character's own entry replaces it when it is not.
   while (i < length) {
+    // A stretch of single-byte characters takes one cell each: only the column's row end is
+    // followed, once for the stretch.
+    const std::int32_t singles = i;
+    while (i < length && !IsLeadByte(line[static_cast<std::size_t>(i)])) {
+      size_[static_cast<std::size_t>(i)] = 1;
+      before_[static_cast<std::size_t>(i)] = offset + (i - singles);
+      ++i;
+    }
+    advance(i - singles);
+    if (i == length) break;
     const auto at = static_cast<std::size_t>(i);
     const bool pair = IsLeadByte(line[at]) & (i + 1 < length);
     const std::int32_t size = 1 + pair;
