@@ -23,8 +23,6 @@ void LineLayout::Changed(std::span<const std::uint8_t> line, std::int32_t first)
     while (column >= columns_) column -= columns_;
   };
   length_ = length;
-  // Without a branch on the kind of character: the entry after each character is written as if
-  // it were a second byte, and the next character's own entry replaces it when it is not.
   while (i < length) {
     // A stretch of single-byte characters takes one cell each: only the column's row end is
     // followed, once for the stretch.
@@ -36,6 +34,8 @@ void LineLayout::Changed(std::span<const std::uint8_t> line, std::int32_t first)
     }
     advance(i - singles);
     if (i == length) break;
+    // A lead byte: a pair unless it is the line's last byte. The entry after it is written as if
+    // it were a second byte; the next character's own entry replaces it when it is not.
     const auto at = static_cast<std::size_t>(i);
     const bool pair = IsLeadByte(line[at]) & (i + 1 < length);
     const std::int32_t size = 1 + pair;
