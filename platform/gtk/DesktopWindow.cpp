@@ -8,6 +8,7 @@
 #include "platform/gtk/EventPump.h"
 #include "platform/gtk/SystemMenuPopup.h"
 #include "platform/gtk/TextConversion.h"
+#include "platform/gtk/TitleButtons.h"
 
 namespace tavorix::platform::desktop {
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kMenuIconSize = 16;
 
-// The right-hand part of the desktop's button layout: the system menu's button takes the left.
+// The right-hand part of the desktop's button layout (the system menu's button takes the left).
 std::string ButtonLayout() {
   gchar* layout = nullptr;
   g_object_get(gtk_settings_get_default(), "gtk-decoration-layout", &layout, nullptr);
@@ -23,7 +24,7 @@ std::string ButtonLayout() {
   g_free(layout);
   const std::size_t colon = right.find(':');
   right = colon == std::string::npos ? std::string() : right.substr(colon + 1);
-  return ":" + (right.empty() ? std::string("minimize,maximize,close") : right);
+  return right.empty() ? std::string("minimize,maximize,close") : right;
 }
 
 GdkPixbuf* MenuIcon(GList* icons) {
@@ -60,8 +61,7 @@ void DesktopWindow::Build(std::string_view title) {
   gtk_window_set_icon_list(GTK_WINDOW(toplevel_), context_.icons);
 
   headerBar_ = gtk_header_bar_new();
-  gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(headerBar_), TRUE);
-  gtk_header_bar_set_decoration_layout(GTK_HEADER_BAR(headerBar_), ButtonLayout().c_str());
+  PackTitleButtons(headerBar_, toplevel_, ButtonLayout());
   menuButton_ = gtk_button_new();
   gtk_button_set_relief(GTK_BUTTON(menuButton_), GTK_RELIEF_NONE);
   gtk_widget_set_can_focus(menuButton_, FALSE);

@@ -14,14 +14,27 @@ namespace {
 
 constexpr char kFirstPaintVariable[] = "TAVORIX4_FIRST_PAINT_FD";
 
+// The pictures are PNG files: they are read as such, without looking up their type in the
+// desktop's file-type database (which would be loaded for it).
+GdkPixbuf* DecodePng(const EmbeddedPicture& picture) {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (loader == nullptr) return nullptr;
+  GdkPixbuf* decoded = nullptr;
+  if (gdk_pixbuf_loader_write(loader, picture.png, picture.length, nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    decoded = gdk_pixbuf_loader_get_pixbuf(loader);
+    if (decoded != nullptr) g_object_ref(decoded);
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+  return decoded;
+}
+
 GList* LoadIcons() {
   GList* icons = nullptr;
   for (std::size_t i = 0; i < kMainIconCount; ++i) {
-    GInputStream* stream = g_memory_input_stream_new_from_data(
-        kMainIcon[i].png, static_cast<gssize>(kMainIcon[i].length), nullptr);
-    GdkPixbuf* picture = gdk_pixbuf_new_from_stream(stream, nullptr, nullptr);
-    g_object_unref(stream);
-    if (picture != nullptr) icons = g_list_append(icons, picture);
+    if (GdkPixbuf* picture = DecodePng(kMainIcon[i])) icons = g_list_append(icons, picture);
   }
   return icons;
 }

@@ -254,6 +254,22 @@ TEST_F(WindowRunTestWithNames, TheCloseBoxEndsTheProgramWithStatusZero) {
   EXPECT_EQ(ExitStatus(), 0) << Dump();
 }
 
+// The window draws its own close button at the right end of its title bar: a click on it is the
+// user closing the window.
+TEST_F(WindowRunTestWithNames, TheTitleBarsCloseButtonEndsTheProgramWithStatusZero) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitForText(kPrompt)) << lastText_ << Dump();
+  const std::optional<Picture> shown = GrabWindow();
+  ASSERT_TRUE(shown);
+  const std::optional<std::pair<int, int>> origin = ClientOrigin(*shown);
+  ASSERT_TRUE(origin);
+  const auto [left, top] = *origin;
+  int right = left;
+  while (right < shown->width && shown->At(right, top) == 0) ++right;
+  ASSERT_TRUE(display_.Click(window_.x + right - 20, window_.y + top / 2, 1));
+  EXPECT_EQ(ExitStatus(), 0) << Dump();
+}
+
 TEST_F(WindowRunTestWithNames, CtrlCAtTheFinalWaitIsTheBreakWhosePauseADoubleClickEnds) {
   ASSERT_NO_FATAL_FAILURE(RunToTheFinalWait());
   ASSERT_TRUE(display_.Key({"ctrl+c"}));
