@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <thread>
+#include <tuple>
 
 #include "tests/support/JapaneseInputUser.h"
 #include "tests/window/WindowRun.h"
@@ -84,6 +85,19 @@ class WindowRunTestWithNames : public WindowRunTest {
     ASSERT_NO_FATAL_FAILURE(TypeLine("たろう"));
     ASSERT_NO_FATAL_FAILURE(TypeLine("はなこ"));
     ASSERT_TRUE(WaitForText(kFinalPrompt)) << lastText_ << Dump();
+  }
+
+  // Starts the program and, once it asks for the first name, grabs the window and finds the
+  // client area's top left corner in it.
+  void StartAtThePrompt(Picture& shown, int& left, int& top) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(WaitForText(kPrompt)) << lastText_ << Dump();
+    const std::optional<Picture> grabbed = GrabWindow();
+    ASSERT_TRUE(grabbed);
+    const std::optional<std::pair<int, int>> origin = ClientOrigin(*grabbed);
+    ASSERT_TRUE(origin);
+    shown = *grabbed;
+    std::tie(left, top) = *origin;
   }
 };
 
@@ -257,15 +271,11 @@ TEST_F(WindowRunTestWithNames, TheCloseBoxEndsTheProgramWithStatusZero) {
 // The window draws its own close button at the right end of its title bar: a click on it is the
 // user closing the window.
 TEST_F(WindowRunTestWithNames, TheTitleBarsCloseButtonEndsTheProgramWithStatusZero) {
-  ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_TRUE(WaitForText(kPrompt)) << lastText_ << Dump();
-  const std::optional<Picture> shown = GrabWindow();
-  ASSERT_TRUE(shown);
-  const std::optional<std::pair<int, int>> origin = ClientOrigin(*shown);
-  ASSERT_TRUE(origin);
-  const auto [left, top] = *origin;
+  Picture shown;
+  int left = 0, top = 0;
+  ASSERT_NO_FATAL_FAILURE(StartAtThePrompt(shown, left, top));
   int right = left;
-  while (right < shown->width && shown->At(right, top) == 0) ++right;
+  while (right < shown.width && shown.At(right, top) == 0) ++right;
   ASSERT_TRUE(display_.Click(window_.x + right - 20, window_.y + top / 2, 1));
   EXPECT_EQ(ExitStatus(), 0) << Dump();
 }
@@ -288,13 +298,9 @@ TEST_F(WindowRunTestWithNames, CtrlCAtTheFinalWaitIsTheBreakWhosePauseADoubleCli
 // click on the grid, as with Alt+Space: drawn (not a black hole in the screen), gone again with
 // Escape, and the menu itself, whose copy item copies.
 TEST_F(WindowRunTestWithNames, TheSystemMenuOpensFromTheKeyboardTheTitleBarAndTheGrid) {
-  ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_TRUE(WaitForText(kPrompt)) << lastText_ << Dump();
-  const std::optional<Picture> shown = GrabWindow();
-  ASSERT_TRUE(shown);
-  const std::optional<std::pair<int, int>> origin = ClientOrigin(*shown);
-  ASSERT_TRUE(origin);
-  const auto [left, top] = *origin;
+  Picture shown;
+  int left = 0, top = 0;
+  ASSERT_NO_FATAL_FAILURE(StartAtThePrompt(shown, left, top));
   const pid_t pid = program_->Pid();
   const WindowId main = window_.id;
   const auto menu = [&](std::chrono::milliseconds limit) {
