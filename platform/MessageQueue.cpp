@@ -19,10 +19,7 @@ bool MessageQueue::Peek(Message& out, bool remove) {
   events_.PollEvents();
   if (!queue_.Empty()) {
     out = queue_.Front();
-    if (remove) {
-      queue_.PopFront();
-      NoteKeys(out);
-    }
+    if (remove) TakeFront();
     return true;
   }
   if (quitCode_) {
@@ -50,13 +47,26 @@ void MessageQueue::NoteKeys(const Message& taken) {
   }
 }
 
+void MessageQueue::TakeFront() {
+  const Message& taken = queue_.Front();
+  NoteKeys(taken);
+  queue_.PopFront();
+}
+
 bool MessageQueue::Get(Message& out) {
   while (!Peek(out, true)) {
-    if (!events_.WaitEvents(Deadline::Never()) && !Peek(out, true)) {
-      // No event can ever come again: the program is told to end instead of waiting for ever.
-      out = Message{0, MessageKind::Quit, 0, 0};
-      return false;
+    if (events_.WaitEvents(Deadline::Never())) {
+      // The queue was empty before the wait, so what the wait posted is at its front: a second
+      // look at the backend's events could only queue more behind it.
+      if (queue_.Empty()) continue;
+      out = queue_.Front();
+      TakeFront();
+      break;
     }
+    if (Peek(out, true)) break;
+    // No event can ever come again: the program is told to end instead of waiting for ever.
+    out = Message{0, MessageKind::Quit, 0, 0};
+    return false;
   }
   return out.kind != MessageKind::Quit;
 }

@@ -70,6 +70,8 @@ class MessageQueue {
     std::size_t count_ = 0;
   };
 
+  // Takes the oldest posted message (there is one), noting the key state it changes.
+  void TakeFront();
   void NoteKeys(const Message& taken);
 
   Platform& platform_;

@@ -99,6 +99,40 @@ TEST_F(PlatformTest, PostedMessagesComeBeforeQuitAndQuitBeforePaint) {
   EXPECT_EQ(m.window, window);
 }
 
+// A display whose last events turn up at the look that follows a wait that gave up for good.
+class LastEventsAfterTheWait : public HeadlessBackend {
+ public:
+  void PollEvents() override {
+    if (!waited_ || delivered_) return;
+    delivered_ = true;
+    Inject(NativeEvent::Char('a'));
+    Inject(NativeEvent::Char('b'));
+  }
+  bool WaitEvents(const Deadline& /*deadline*/) override {
+    waited_ = true;
+    return false;
+  }
+
+ private:
+  bool waited_ = false;
+  bool delivered_ = false;
+};
+
+TEST_F(PlatformTest, GetTakesEveryMessageOnceInOrderAroundAWait) {
+  InstallPlatform(std::make_unique<Platform>(std::make_unique<LastEventsAfterTheWait>()));
+  display = nullptr;
+  ASSERT_TRUE(platform().Windows().RegisterClass({"TEST", 0, TestProcedure, Rgb{}}));
+  Open(false);
+  Message m;
+  for (const std::uintptr_t expected : {'a', 'b'}) {
+    ASSERT_TRUE(platform().Messages().Get(m));
+    EXPECT_EQ(m.kind, MessageKind::Character);
+    EXPECT_EQ(m.wParam, expected);
+  }
+  EXPECT_FALSE(platform().Messages().Get(m));  // nothing more can come: a quit
+  EXPECT_EQ(m.kind, MessageKind::Quit);
+}
+
 TEST_F(PlatformTest, PaintComesOnlyForVisibleWindowsAndNeverSpins) {
   const WindowHandle hidden = Open(false);
   platform().Painting().Invalidate(hidden, nullptr, true);
