@@ -41,6 +41,13 @@ void WindowPainting::Update(WindowHandle window) {
   platform_.Messages().Dispatch({window, MessageKind::Paint, 0, 0});
 }
 
+bool WindowPainting::UpdatePaints(WindowHandle window, Rect area) const {
+  const WindowState* state = windows_.Find(window);
+  if (state == nullptr || state->invalid.IsEmpty() || !state->Visible()) return false;
+  const Rect shown = Intersect(area, state->ClientRect());
+  return !shown.IsEmpty() && Intersect(shown, state->invalid) == shown;
+}
+
 void WindowPainting::Redraw(WindowHandle window) {
   if (windows_.Find(window) == nullptr) return;
   backend_.FrameChanged(window);

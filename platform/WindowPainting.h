@@ -30,6 +30,9 @@ class WindowPainting {
   void InvalidateUncovered(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy);
   // Sends Paint at once when the window is shown and has an invalid area.
   void Update(WindowHandle window);
+  // Whether an Update now would paint the window over all of `area` (as far as it lies in the
+  // client area, and some of it does): the window is shown and that part of `area` is invalid.
+  bool UpdatePaints(WindowHandle window, Rect area) const;
   // Frame, background and contents redrawn at once.
   void Redraw(WindowHandle window);
   // Starts painting: sends EraseBackground first when an erase was asked for, validates the area.

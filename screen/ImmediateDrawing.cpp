@@ -50,7 +50,7 @@ void ShowDamage(const TextScreen& screen, CellArea area) {
 }
 
 // The shown rows of the region move up by one cell height, its last row is drawn new, and the
-// window paints at once.
+// window paints at once. Where that paint covers the uncovered last row, the paint alone draws it.
 void ShowScrollUp(const TextScreen& screen, ScrollRegion region) {
   if (Hidden(screen)) return;
   const ScreenState& state = screen.state;
@@ -65,7 +65,12 @@ void ShowScrollUp(const TextScreen& screen, ScrollRegion region) {
         0, -state.cellSize.height);
   }
   const std::int32_t last = region.first + region.count - 1;
-  ShowDamage(screen, {last, last + 1, 0, state.columns});
+  const platform::Rect lastRow{origin.x, origin.y + last * state.cellSize.height,
+                               origin.x + state.columns * state.cellSize.width,
+                               origin.y + (last + 1) * state.cellSize.height};
+  if (!platform.Painting().UpdatePaints(screen.window, lastRow)) {
+    ShowDamage(screen, {last, last + 1, 0, state.columns});
+  }
   platform.Painting().Update(screen.window);
 }
 

@@ -188,8 +188,17 @@ TEST_F(PlatformTest, AScrollInvalidatesTheStripThatTheMoveUncovers) {
     EXPECT_EQ(platform().Painting().GetUpdateRect(window), c.uncovered)
         << c.area.top << " " << c.area.bottom << " " << c.dx << " " << c.dy;
   }
+  // The next paint covers the uncovered strip, not more; a hidden window paints nothing.
+  EXPECT_TRUE(platform().Painting().UpdatePaints(window, {0, 0, 80, 4}));
+  EXPECT_TRUE(platform().Painting().UpdatePaints(window, {-5, 2, 80, 4}));
+  EXPECT_FALSE(platform().Painting().UpdatePaints(window, {0, 0, 80, 5}));
+  EXPECT_FALSE(platform().Painting().UpdatePaints(window, {0, 30, 80, 31}));
   platform().Painting().Update(window);
   EXPECT_EQ(Kinds(), (std::vector{MessageKind::Paint, MessageKind::EraseBackground}));
+  EXPECT_FALSE(platform().Painting().UpdatePaints(window, {0, 0, 80, 4}));
+  platform().Painting().Invalidate(window, nullptr, false);
+  platform().Windows().Show(window, ShowState::Hide);
+  EXPECT_FALSE(platform().Painting().UpdatePaints(window, {0, 0, 80, 4}));
 }
 
 TEST_F(PlatformTest, BeginPaintErasesTheUpdateAreaWithTheClassBackgroundFirst) {
