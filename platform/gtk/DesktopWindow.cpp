@@ -27,6 +27,25 @@ std::string ButtonLayout() {
   return right.empty() ? std::string("minimize,maximize,close") : right;
 }
 
+// The name of the windows' title bars, for their style.
+constexpr char kTitleBarName[] = "tavorix4-title-bar";
+
+// The title bar is written in the grid's font, already loaded for the first frame: faces of the
+// desktop's own font would be loaded for the title bar alone (a megabyte and some milliseconds
+// before the first frame), and a Japanese title would be handed on to the grid's font all the
+// same. Given once for the display's screen.
+void StyleTitleBars(const std::string& family) {
+  GdkScreen* screen = gdk_screen_get_default();
+  if (screen == nullptr || g_object_get_data(G_OBJECT(screen), kTitleBarName) != nullptr) return;
+  const std::string css = std::string("#") + kTitleBarName + ", #" + kTitleBarName +
+                          " * { font-family: \"" + family + "\"; }";
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_set_data_full(G_OBJECT(screen), kTitleBarName, provider, g_object_unref);
+}
+
 GdkPixbuf* MenuIcon(GList* icons) {
   for (GList* icon = icons; icon != nullptr; icon = icon->next) {
     auto* picture = static_cast<GdkPixbuf*>(icon->data);
@@ -61,6 +80,15 @@ void DesktopWindow::Build(std::string_view title) {
   gtk_window_set_icon_list(GTK_WINDOW(toplevel_), context_.icons);
 
   headerBar_ = gtk_header_bar_new();
+  StyleTitleBars(context_.font->Family());
+  gtk_widget_set_name(headerBar_, kTitleBarName);
+  // A title of its own: the bar's own one (with a line for a subtitle) would be styled in the
+  // desktop's font first.
+  title_ = gtk_label_new(nullptr);
+  gtk_label_set_ellipsize(GTK_LABEL(title_), PANGO_ELLIPSIZE_END);
+  gtk_label_set_single_line_mode(GTK_LABEL(title_), TRUE);
+  gtk_style_context_add_class(gtk_widget_get_style_context(title_), "title");
+  gtk_header_bar_set_custom_title(GTK_HEADER_BAR(headerBar_), title_);
   PackTitleButtons(headerBar_, toplevel_, ButtonLayout());
   menuButton_ = gtk_button_new();
   gtk_button_set_relief(GTK_BUTTON(menuButton_), GTK_RELIEF_NONE);
@@ -131,7 +159,7 @@ void DesktopWindow::SetTitle(std::string_view cp932) {
   std::replace_if(
       title.begin(), title.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
   gtk_window_set_title(GTK_WINDOW(toplevel_), title.c_str());
-  gtk_header_bar_set_title(GTK_HEADER_BAR(headerBar_), title.c_str());
+  gtk_label_set_text(GTK_LABEL(title_), title.c_str());
 }
 
 GtkWidget* DesktopWindow::Bar(ScrollBar bar) const {

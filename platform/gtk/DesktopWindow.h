@@ -106,6 +106,7 @@ class DesktopWindow {
   DesktopContext& context_;
   GtkWidget* toplevel_ = nullptr;
   GtkWidget* headerBar_ = nullptr;
+  GtkWidget* title_ = nullptr;  // the title bar's title
   GtkWidget* menuButton_ = nullptr;
   GtkWidget* grid_ = nullptr;
   GtkWidget* area_ = nullptr;
