@@ -27,7 +27,7 @@ std::string_view RowOfCells(std::string_view cells, std::string& buffer) {
 }
 
 std::string_view GridCells(const TextScreen& screen, std::int32_t row) {
-  const TextRow& cells = screen.buffer->rows[static_cast<std::size_t>(row)];
+  const TextRow& cells = screen.buffer->Row(row);
   return {reinterpret_cast<const char*>(cells.bytes.data()),
           static_cast<std::size_t>(screen.state.columns)};
 }

@@ -52,11 +52,10 @@ std::int32_t SameLookUntil(const TextRow& cells, std::int32_t start, std::int32_
 CellSpan WholeCharacters(const TextScreen& screen, std::int32_t row, std::int32_t first,
                          std::int32_t end) {
   CellSpan span{std::max(first, 0), std::min(end, screen.state.columns)};
-  if (!screen.buffer || row < 0 || row >= static_cast<std::int32_t>(screen.buffer->rows.size()) ||
-      span.first >= span.end) {
+  if (!screen.buffer || row < 0 || row >= screen.buffer->RowCount() || span.first >= span.end) {
     return span;
   }
-  const TextRow& cells = screen.buffer->rows[static_cast<std::size_t>(row)];
+  const TextRow& cells = screen.buffer->Row(row);
   if (TrailOfPair(cells, span.first)) --span.first;
   if (span.end < screen.state.columns && TrailOfPair(cells, span.end)) ++span.end;
   return span;
@@ -70,10 +69,10 @@ platform::Point WindowGridOrigin(const ScreenState& state) {
 void DrawCellRuns(const TextScreen& screen, platform::Canvas canvas, platform::Point gridOrigin,
                   std::int32_t row, std::int32_t first, std::int32_t end) {
   const ScreenState& state = screen.state;
-  if (!screen.buffer || row < 0 || row >= static_cast<std::int32_t>(screen.buffer->rows.size())) {
+  if (!screen.buffer || row < 0 || row >= screen.buffer->RowCount()) {
     return;
   }
-  const TextRow& cells = screen.buffer->rows[static_cast<std::size_t>(row)];
+  const TextRow& cells = screen.buffer->Row(row);
   const CellSpan span = WholeCharacters(screen, row, first, end);
   first = span.first;
   end = span.end;

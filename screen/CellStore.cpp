@@ -7,7 +7,7 @@ namespace tavorix {
 void StoreCell(TextScreen& screen, std::int32_t column, std::uint8_t byte, ByteClass byteClass,
                std::int32_t attribute) {
   const ScreenState& state = screen.state;
-  TextRow& row = screen.buffer->rows[static_cast<std::size_t>(state.cursorRow)];
+  TextRow& row = screen.buffer->Row(state.cursorRow);
   const auto c = static_cast<std::size_t>(column);
   row.bytes[c] = byte;
   row.colors[c] = static_cast<std::uint8_t>(state.foreground);

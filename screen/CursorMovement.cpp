@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 
 #include "screen/CellStore.h"
 #include "screen/ScreenModel.h"
@@ -18,15 +17,14 @@ Region RegionOf(const ScreenState& state, std::int32_t row) {
   return Region::Below;
 }
 
-// Rows of the ScrollRegion move up by one in one block move; its last row becomes blank.
+// Rows of the ScrollRegion move up by one; its last row becomes blank.
 void ScrollRegionUp(TextScreen& screen) {
   ScreenState& state = screen.state;
   const ScrollRegion& region = state.scrollRegion;
   if (screen.buffer) {
-    TextRow* first = screen.buffer->rows.data() + region.first;
-    if (region.first == 0) ReportScrolledOff(screen, *first);
-    std::memmove(first, first + 1, sizeof(TextRow) * static_cast<std::size_t>(region.count - 1));
-    BlankGridCells(state, first[region.count - 1], 0, state.columns);
+    if (region.first == 0) ReportScrolledOff(screen, screen.buffer->Row(0));
+    screen.buffer->RotateUp(region.first, region.count);
+    BlankGridCells(state, screen.buffer->Row(region.first + region.count - 1), 0, state.columns);
   }
   state.scrolled = true;
   ReportScrollUp(screen);
@@ -70,7 +68,7 @@ void ClearRows(TextScreen& screen, std::int32_t first, std::int32_t count) {
   if (from >= end) return;
   if (screen.buffer) {
     for (std::int32_t row = from; row < end; ++row) {
-      BlankGridCells(state, screen.buffer->rows[static_cast<std::size_t>(row)], 0, state.columns);
+      BlankGridCells(state, screen.buffer->Row(row), 0, state.columns);
     }
   }
   ReportRows(screen, from, end - from);

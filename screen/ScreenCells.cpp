@@ -11,7 +11,7 @@ bool PutScreenByte(TextScreen& screen, std::uint8_t byte) {
   if (!screen.buffer) return false;
   ScreenState& state = screen.state;
   const CellPosition from = BeginUpdate(screen);
-  const TextRow& row = screen.buffer->rows[static_cast<std::size_t>(state.cursorRow)];
+  const TextRow& row = screen.buffer->Row(state.cursorRow);
   const std::int32_t column = state.cursorColumn;
   ByteClass byteClass = IsLeadByte(byte) ? ByteClass::Lead : ByteClass::Single;
   if (column > 0 && row.classes[static_cast<std::size_t>(column - 1)] ==
@@ -36,8 +36,7 @@ bool BlankCells(TextScreen& screen, std::int32_t count) {
   std::int32_t column = state.cursorColumn;
   for (std::int32_t row = state.cursorRow; count > 0 && row < state.rows; ++row, column = 0) {
     const std::int32_t cells = std::min(count, state.columns - column);
-    BlankGridCells(state, screen.buffer->rows[static_cast<std::size_t>(row)], column,
-                   column + cells);
+    BlankGridCells(state, screen.buffer->Row(row), column, column + cells);
     ReportCells(screen, row, column, cells);
     count -= cells;
   }
@@ -52,7 +51,7 @@ bool BlankCells(platform::WindowHandle window, std::int32_t count) {
 std::string RowText(platform::WindowHandle window, std::int32_t row) {
   const TextScreen* screen = FindTextScreen(window);
   if (screen == nullptr || !screen->buffer || row < 0 || row >= screen->state.rows) return {};
-  const TextRow& cells = screen->buffer->rows[static_cast<std::size_t>(row)];
+  const TextRow& cells = screen->buffer->Row(row);
   return std::string(reinterpret_cast<const char*>(cells.bytes.data()),
                      static_cast<std::size_t>(screen->state.columns));
 }
@@ -63,7 +62,7 @@ ScreenCell CellAt(platform::WindowHandle window, std::int32_t column, std::int32
       column >= kRowCells) {
     return {};
   }
-  const TextRow& cells = screen->buffer->rows[static_cast<std::size_t>(row)];
+  const TextRow& cells = screen->buffer->Row(row);
   const auto c = static_cast<std::size_t>(column);
   return {cells.bytes[c], cells.colors[c], cells.attributes[c],
           static_cast<ByteClass>(cells.classes[c])};

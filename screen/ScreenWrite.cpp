@@ -30,7 +30,7 @@ bool StoreBytes(TextScreen& screen, std::string_view bytes) {
   const std::int32_t column = state.cursorColumn;
   const std::size_t count =
       std::min(bytes.size(), static_cast<std::size_t>(std::max(kRowCells - column, 0)));
-  TextRow& row = screen.buffer->rows[static_cast<std::size_t>(state.cursorRow)];
+  TextRow& row = screen.buffer->Row(state.cursorRow);
   const auto at = static_cast<std::size_t>(column);
   const auto color = static_cast<std::uint8_t>(state.foreground);
   const auto attribute = static_cast<std::uint8_t>(state.attribute & kAttributeBits);

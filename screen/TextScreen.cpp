@@ -71,14 +71,14 @@ bool CreateScreenState(platform::WindowHandle window) {
 }
 
 std::unique_ptr<TextBuffer> NewTextBuffer(const ScreenState& state) {
-  std::unique_ptr<TextBuffer> buffer(new (std::nothrow) TextBuffer);
-  if (!buffer) return nullptr;
+  std::unique_ptr<TextBuffer> buffer;
   try {
-    buffer->rows.resize(static_cast<std::size_t>(state.rows));
+    buffer = std::make_unique<TextBuffer>(state.rows);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  for (TextRow& row : buffer->rows) {
+  for (std::int32_t i = 0; i < buffer->RowCount(); ++i) {
+    TextRow& row = buffer->Row(i);
     std::fill_n(row.bytes.begin(), state.columns, kBlank);
     std::fill_n(row.colors.begin(), state.columns, static_cast<std::uint8_t>(state.foreground));
     std::fill_n(row.attributes.begin(), state.columns,

@@ -147,6 +147,23 @@ TEST_F(ScreenModelTest, LineFeedOnTheLastRowScrollsTheWholeGrid) {
   ExpectWindowShowsModel();
 }
 
+TEST_F(ScreenModelTest, ScrollsOfAScrollRegionMoveOnlyItsRowsAndKeepTheirOrder) {
+  for (int row = 0; row < kRows; ++row) {
+    ASSERT_TRUE(PlaceCursor(window, 0, row));
+    Write("row" + std::to_string(row));
+  }
+  State().scrollRegion = {2, 5};  // rows 2 to 6
+  ASSERT_TRUE(PlaceCursor(window, 0, 6));
+  Write("\n\n\nx\n");
+  const std::vector<std::pair<int, std::string>> expected{
+      {0, "row0 "}, {1, "row1 "}, {2, "row6 "}, {3, "     "}, {4, "     "},
+      {5, "x    "}, {6, "     "}, {7, "row7 "}, {23, "row23"}};
+  for (const auto& [row, text] : expected) {
+    EXPECT_EQ(RowText(window, row).substr(0, 5), text) << row;
+  }
+  ExpectWindowShowsModel();
+}
+
 TEST_F(ScreenModelTest, BlanksAndScrolledRowsInReversedColourShowAsBars) {
   const platform::Rgb red{255, 0, 0};
   ASSERT_TRUE(PlaceCursor(window, 0, 5));
