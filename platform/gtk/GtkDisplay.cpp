@@ -7,8 +7,14 @@ namespace tavorix::platform::desktop {
 
 namespace {
 
+// The font options the toolkit draws its own text with: the desktop's settings (hinting,
+// smoothing) are given to the screen when the toolkit's settings are first read, which is done
+// here if nothing has read them yet. Without them the grid's glyphs would take the font
+// configuration's own defaults, which may differ from the desktop's (and, where those hint
+// lightly, would have the hinter study dozens of characters of the font before the first glyph).
 const cairo_font_options_t* ScreenFontOptions() {
   GdkScreen* screen = gdk_screen_get_default();
+  if (screen != nullptr) gtk_settings_get_for_screen(screen);
   return screen != nullptr ? gdk_screen_get_font_options(screen) : nullptr;
 }
 
