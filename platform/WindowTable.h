@@ -44,10 +44,12 @@ struct WindowState {
 
 class WindowTable {
  public:
-  // nullptr for a window that does not exist (or no longer does).
+  // nullptr for a window that does not exist (or no longer does). The window found last is
+  // looked at first: nearly every call asks for the same window as the one before.
   WindowState* Find(WindowHandle window) {
+    if (last_ != nullptr && last_->handle == window) return last_;
     for (auto& state : windows_) {
-      if (state->handle == window) return state.get();
+      if (state->handle == window) return last_ = state.get();
     }
     return nullptr;
   }
@@ -61,6 +63,7 @@ class WindowTable {
     return *windows_.back();
   }
   void Remove(WindowHandle window) {
+    if (last_ != nullptr && last_->handle == window) last_ = nullptr;
     std::erase_if(windows_, [&](const auto& state) { return state->handle == window; });
   }
   // Every open window, the oldest first.
@@ -79,6 +82,7 @@ class WindowTable {
 
  private:
   std::vector<std::unique_ptr<WindowState>> windows_;
+  WindowState* last_ = nullptr;  // one of windows_, or none
   WindowHandle nextHandle_ = 1;
 };
 

@@ -283,6 +283,23 @@ TEST_F(PlatformTest, F10ReleasedAndAltSpaceOpenTheSystemMenuAtTheKeyboardsPlace)
   EXPECT_EQ(display->SystemMenuOpenings().size(), 3u);
 }
 
+TEST_F(PlatformTest, AWindowLookedAtLastIsGoneOnceDestroyed) {
+  const WindowHandle first = Open();
+  const WindowHandle second = Open();
+  platform().Windows().SetUserData(second, &log);
+  EXPECT_EQ(platform().Windows().GetUserData(second), &log);  // found last
+  platform().Windows().Destroy(second);
+  EXPECT_FALSE(platform().Windows().IsWindow(second));
+  EXPECT_EQ(platform().Windows().GetUserData(second), nullptr);
+  EXPECT_TRUE(platform().Windows().IsWindow(first));
+  const WindowHandle third = Open();
+  EXPECT_NE(third, second);
+  EXPECT_EQ(platform().Windows().GetUserData(third), nullptr);
+  platform().Windows().Destroy(first);
+  EXPECT_TRUE(platform().Windows().IsWindow(third));
+  EXPECT_FALSE(platform().Windows().IsWindow(first));
+}
+
 TEST_F(PlatformTest, RefusedCreationGivesNoWindowAndNoDestroy) {
   log.refuseCreate = true;
   EXPECT_EQ(platform().Windows().Create("TEST", {}), 0u);
