@@ -112,18 +112,13 @@ void DesktopWindow::Build(std::string_view title) {
   gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                    GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK |
                                    GDK_SMOOTH_SCROLL_MASK);
-  vertical_ = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, nullptr);
-  horizontal_ = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, nullptr);
+  // The scroll bars are made when the window first shows them (see NewBar).
   grid_ = gtk_grid_new();
   gtk_grid_attach(GTK_GRID(grid_), area_, 0, 0, 1, 1);
-  gtk_grid_attach(GTK_GRID(grid_), vertical_, 1, 0, 1, 1);
-  gtk_grid_attach(GTK_GRID(grid_), horizontal_, 0, 1, 1, 1);
   gtk_container_add(GTK_CONTAINER(toplevel_), grid_);
   gtk_widget_show_all(headerBar_);
   gtk_widget_show(area_);
   gtk_widget_show(grid_);
-  gtk_widget_set_no_show_all(vertical_, TRUE);
-  gtk_widget_set_no_show_all(horizontal_, TRUE);
   gtk_widget_grab_focus(area_);
 
   screen_ = std::make_unique<WindowScreen>(area_, *context_.font);
@@ -138,10 +133,25 @@ void DesktopWindow::Build(std::string_view title) {
   g_signal_connect(toplevel_, "delete-event", G_CALLBACK(CloseBox), this);
   g_signal_connect(menuButton_, "clicked", G_CALLBACK(MenuButtonClicked), this);
   g_signal_connect(headerBar_, "button-press-event", G_CALLBACK(TitleBarPressed), this);
-  for (GtkWidget* bar : {vertical_, horizontal_}) {
-    g_signal_connect(bar, "change-value", G_CALLBACK(ScrollBarMoved), this);
-    g_signal_connect(bar, "button-release-event", G_CALLBACK(ScrollBarReleased), this);
+}
+
+// Most windows are never smaller than their grid: their scroll bars (widgets, style nodes and
+// the scroll bar's part of the toolkit) are made only when one is first to be shown.
+GtkWidget* DesktopWindow::NewBar(ScrollBar bar) {
+  const bool vertical = bar == ScrollBar::Vertical;
+  GtkWidget* widget =
+      gtk_scrollbar_new(vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL, nullptr);
+  gtk_widget_set_no_show_all(widget, TRUE);
+  if (vertical) {
+    gtk_grid_attach(GTK_GRID(grid_), widget, 1, 0, 1, 1);
+    vertical_ = widget;
+  } else {
+    gtk_grid_attach(GTK_GRID(grid_), widget, 0, 1, 1, 1);
+    horizontal_ = widget;
   }
+  g_signal_connect(widget, "change-value", G_CALLBACK(ScrollBarMoved), this);
+  g_signal_connect(widget, "button-release-event", G_CALLBACK(ScrollBarReleased), this);
+  return widget;
 }
 
 void DesktopWindow::Later(std::function<void(DesktopWindow&)> action) {
@@ -168,7 +178,7 @@ GtkWidget* DesktopWindow::Bar(ScrollBar bar) const {
 
 int DesktopWindow::BarExtent(ScrollBar bar) const {
   GtkWidget* widget = Bar(bar);
-  if (!gtk_widget_get_visible(widget)) return 0;
+  if (widget == nullptr || !gtk_widget_get_visible(widget)) return 0;
   int minimum = 0, natural = 0;
   if (bar == ScrollBar::Vertical) {
     gtk_widget_get_preferred_width(widget, &minimum, &natural);
@@ -248,6 +258,11 @@ void DesktopWindow::Show(ShowState state) {
 
 void DesktopWindow::SetScrollBar(ScrollBar bar, const ScrollBarState& state) {
   GtkWidget* widget = Bar(bar);
+  if (widget == nullptr) {
+    // A bar that was never shown is set when it is made.
+    if (!state.Shown()) return;
+    widget = NewBar(bar);
+  }
   // The thumb is as long as the part of the grid the client area shows, in the font's cells.
   const Size cell = context_.font->Cell();
   const Size client = reported_.value_or(Size{});

@@ -53,6 +53,7 @@ class DesktopWindow {
   // --- Frame and geometry (DesktopWindow.cpp) --------------------------------------------------
   void Build(std::string_view title);
   GtkWidget* Bar(ScrollBar bar) const;
+  GtkWidget* NewBar(ScrollBar bar);
   // The thickness a scroll bar takes when shown; 0 while hidden.
   int BarExtent(ScrollBar bar) const;
   SizeKind Kind() const;
@@ -110,7 +111,7 @@ class DesktopWindow {
   GtkWidget* menuButton_ = nullptr;
   GtkWidget* grid_ = nullptr;
   GtkWidget* area_ = nullptr;
-  GtkWidget* vertical_ = nullptr;
+  GtkWidget* vertical_ = nullptr;  // the scroll bars, once first shown
   GtkWidget* horizontal_ = nullptr;
   std::unique_ptr<WindowScreen> screen_;
   GtkIMContext* inputMethod_ = nullptr;
