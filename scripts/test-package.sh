@@ -58,6 +58,11 @@ if [[ "$depends" == *libc6* && "$depends" == *libstdc++6* && "$depends" == *libg
 else
   fail "dependencies computed from the binaries" "$depends"
 fi
+if [ "$(dpkg-deb -f "$deb" Recommends)" = fonts-ipafont-gothic ]; then
+  pass "the window's font is recommended"
+else
+  fail "the window's font is recommended" "$(dpkg-deb -f "$deb" Recommends)"
+fi
 
 # The packaged value names the package's own directory. Unpacked elsewhere than /, the same value
 # is given the root in front, so the program finds the unpacked files through it.
