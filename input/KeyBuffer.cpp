@@ -129,8 +129,8 @@ void HandleKeyDown(WindowHandle window, std::uint16_t virtualKey) {
 }
 
 void HandleKeyUp(WindowHandle window, std::uint16_t virtualKey) {
-  KeyBuffer* buffer = FindKeyBuffer(window);
-  if (buffer != nullptr && virtualKey == platform::kKeyShift) buffer->shiftFlag &= ~kShiftDown;
+  if (virtualKey != platform::kKeyShift) return;
+  if (KeyBuffer* buffer = FindKeyBuffer(window)) buffer->shiftFlag &= ~kShiftDown;
 }
 
 void HandleCharacter(WindowHandle window, std::uintptr_t code) {
@@ -157,13 +157,15 @@ bool KeyBufferHasKeys(WindowHandle window) {
 
 std::optional<std::uint8_t> WaitKey(WindowHandle window) {
   platform::Platform& platform = ThePlatform();
-  if (!platform.Windows().IsWindow(window)) return std::nullopt;
+  const platform::WindowManager& windows = platform.Windows();
+  platform::MessageQueue& messages = platform.Messages();
+  if (!windows.IsWindow(window)) return std::nullopt;
   KeyBuffer* buffer = FindKeyBuffer(window);
+  platform::Message message;
   while (buffer == nullptr || IsEmpty(*buffer)) {
-    platform::Message message;
-    if (!platform.Messages().Get(message)) return std::nullopt;
-    platform.Messages().Dispatch(message);
-    if (!platform.Windows().IsWindow(window)) return std::nullopt;
+    if (!messages.Get(message)) return std::nullopt;
+    messages.Dispatch(message);
+    if (!windows.IsWindow(window)) return std::nullopt;
     buffer = FindKeyBuffer(window);  // the message may have released or replaced it
   }
   const std::uint8_t byte = TakeByte(*buffer);

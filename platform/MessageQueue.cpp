@@ -12,14 +12,22 @@ void MessageQueue::PostedMessages::Grow() {
   std::vector<Message> slots(slots_.empty() ? 16 : 2 * slots_.size());
   for (std::size_t i = 0; i < count_; ++i) slots[i] = slots_[(first_ + i) & (slots_.size() - 1)];
   slots_ = std::move(slots);
+  mask_ = slots_.size() - 1;
   first_ = 0;
 }
 
 bool MessageQueue::Peek(Message& out, bool remove) {
   events_.PollEvents();
+  return Look(out, remove);
+}
+
+inline bool MessageQueue::Look(Message& out, bool remove) {
   if (!queue_.Empty()) {
-    out = queue_.Front();
-    if (remove) TakeFront();
+    if (remove) {
+      TakeFront(out);
+    } else {
+      out = queue_.Front();
+    }
     return true;
   }
   if (quitCode_) {
@@ -34,33 +42,32 @@ bool MessageQueue::Peek(Message& out, bool remove) {
   return false;
 }
 
-void MessageQueue::NoteKeys(const Message& taken) {
-  const auto key = static_cast<std::uint16_t>(taken.wParam);
-  switch (taken.kind) {
-    case MessageKind::KeyDown:
-    case MessageKind::SysKeyDown:
-      if (!IsKeyDown(key)) keysDown_.push_back(key);
-      break;
-    case MessageKind::KeyUp:
-    case MessageKind::SysKeyUp: std::erase(keysDown_, key); break;
-    default: break;
+// The four key messages follow each other, the presses first of each pair.
+static_assert(static_cast<int>(MessageKind::KeyUp) == static_cast<int>(MessageKind::KeyDown) + 1 &&
+              static_cast<int>(MessageKind::SysKeyDown) ==
+                  static_cast<int>(MessageKind::KeyDown) + 2 &&
+              static_cast<int>(MessageKind::SysKeyUp) ==
+                  static_cast<int>(MessageKind::KeyDown) + 3);
+
+inline void MessageQueue::TakeFront(Message& out) {
+  out = queue_.Front();
+  queue_.PopFront();
+  const auto keyMessage =
+      static_cast<unsigned>(out.kind) - static_cast<unsigned>(MessageKind::KeyDown);
+  if (keyMessage < 4) {
+    keysDown_.set(static_cast<std::uint16_t>(out.wParam), (keyMessage & 1) == 0);
   }
 }
 
-void MessageQueue::TakeFront() {
-  const Message& taken = queue_.Front();
-  NoteKeys(taken);
-  queue_.PopFront();
-}
-
 bool MessageQueue::Get(Message& out) {
-  while (!Peek(out, true)) {
+  while (true) {
+    events_.PollEvents();
+    if (Look(out, true)) break;
     if (events_.WaitEvents(Deadline::Never())) {
       // The queue was empty before the wait, so what the wait posted is at its front: a second
       // look at the backend's events could only queue more behind it.
       if (queue_.Empty()) continue;
-      out = queue_.Front();
-      TakeFront();
+      TakeFront(out);
       break;
     }
     if (Peek(out, true)) break;
@@ -72,17 +79,14 @@ bool MessageQueue::Get(Message& out) {
 }
 
 bool MessageQueue::Wait(int timeoutMs) {
-  const Deadline deadline = Deadline::After(timeoutMs);
   Message message;
-  while (!Peek(message, false)) {
+  // A message that is there already needs no clock: the deadline is taken only for a real wait.
+  if (Peek(message, false)) return true;
+  const Deadline deadline = Deadline::After(timeoutMs);
+  do {
     if (!events_.WaitEvents(deadline)) return Peek(message, false);
-  }
+  } while (!Peek(message, false));
   return true;
-}
-
-void MessageQueue::Post(const Message& message) {
-  queue_.PushBack(message);
-  ++posted_;
 }
 
 void MessageQueue::PostQuit(std::uintptr_t code) {
@@ -96,15 +100,8 @@ std::intptr_t MessageQueue::Send(WindowHandle window, MessageKind kind, std::uin
   return state->procedure(window, kind, wParam, lParam);
 }
 
-std::intptr_t MessageQueue::Dispatch(const Message& message) {
-  const std::intptr_t result = Send(message.window, message.kind, message.wParam, message.lParam);
-  // A paint that the procedure left unanswered validates the window, so the queue never spins.
-  if (message.kind == MessageKind::Paint) platform_.Painting().Validate(message.window);
-  return result;
-}
-
-bool MessageQueue::IsKeyDown(std::uint16_t virtualKey) const {
-  return std::find(keysDown_.begin(), keysDown_.end(), virtualKey) != keysDown_.end();
+void MessageQueue::ValidateUnanswered(WindowHandle window) {
+  platform_.Painting().Validate(window);
 }
 
 }  // namespace tavorix::platform

@@ -3,18 +3,19 @@
 // sent to a window's procedure at once or dispatched to it, and given their default processing.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "platform/Message.h"
+#include "platform/WindowTable.h"
 
 namespace tavorix::platform {
 
 class EventBackend;
 class Platform;
-class WindowTable;
 
 class MessageQueue {
  public:
@@ -29,7 +30,11 @@ class MessageQueue {
   // Waits until a message can be taken or `timeoutMs` has passed (-1: no limit, 0: a look),
   // taking nothing. Returns true when a message is there.
   bool Wait(int timeoutMs);
-  void Post(const Message& message);
+  // Inline with Dispatch: every typed key passes through both.
+  void Post(const Message& message) {
+    queue_.PushBack(message);
+    ++posted_;
+  }
   void PostQuit(std::uintptr_t code);
   // How many messages were posted so far: a backend's wait compares it before and after to tell
   // whether what came in became a message.
@@ -37,13 +42,21 @@ class MessageQueue {
   // Calls the window's procedure at once; 0 for a window that does not exist.
   std::intptr_t Send(WindowHandle window, MessageKind kind, std::uintptr_t wParam = 0,
                      std::intptr_t lParam = 0);
-  std::intptr_t Dispatch(const Message& message);
+  std::intptr_t Dispatch(const Message& message) {
+    const WindowState* state = windows_.Find(message.window);
+    const std::intptr_t result =
+        state != nullptr && state->procedure != nullptr
+            ? state->procedure(message.window, message.kind, message.wParam, message.lParam)
+            : 0;
+    if (message.kind == MessageKind::Paint) ValidateUnanswered(message.window);
+    return result;
+  }
   // The default processing of a message (closing destroys, erasing fills with the class brush,
   // activating takes the focus, ...). In DefaultProcedure.cpp.
   std::intptr_t DefaultProcedure(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
                                  std::intptr_t lParam);
   // The state of a key as of the key messages taken so far.
-  bool IsKeyDown(std::uint16_t virtualKey) const;
+  bool IsKeyDown(std::uint16_t virtualKey) const { return keysDown_.test(virtualKey); }
 
  private:
   // The posted messages, oldest first, in a ring that doubles when it is full: once it has grown
@@ -53,12 +66,12 @@ class MessageQueue {
     bool Empty() const { return count_ == 0; }
     const Message& Front() const { return slots_[first_]; }
     void PopFront() {
-      first_ = (first_ + 1) & (slots_.size() - 1);
+      first_ = (first_ + 1) & mask_;
       --count_;
     }
     void PushBack(const Message& message) {
       if (count_ == slots_.size()) Grow();
-      slots_[(first_ + count_) & (slots_.size() - 1)] = message;
+      slots_[(first_ + count_) & mask_] = message;
       ++count_;
     }
 
@@ -66,20 +79,24 @@ class MessageQueue {
     void Grow();
 
     std::vector<Message> slots_;  // a power of two of them, or none
+    std::size_t mask_ = 0;        // their number less one
     std::size_t first_ = 0;
     std::size_t count_ = 0;
   };
 
-  // Takes the oldest posted message (there is one), noting the key state it changes.
-  void TakeFront();
-  void NoteKeys(const Message& taken);
+  // Looks at the queue after the backend's events were gathered; Peek without the gathering.
+  bool Look(Message& out, bool remove);
+  // Takes the oldest posted message (there is one) into `out`, noting the key state it changes.
+  void TakeFront(Message& out);
+  // A paint that the procedure left unanswered validates the window, so the queue never spins.
+  void ValidateUnanswered(WindowHandle window);
 
   Platform& platform_;
   WindowTable& windows_;
   EventBackend& events_;
   PostedMessages queue_;
   std::optional<std::uintptr_t> quitCode_;
-  std::vector<std::uint16_t> keysDown_;
+  std::bitset<65536> keysDown_;  // by virtual key: down as of the key messages taken
   std::uint64_t posted_ = 0;
 };
 

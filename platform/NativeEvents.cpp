@@ -28,19 +28,6 @@ bool IsMouseMessage(MessageKind kind) {
 
 }  // namespace
 
-void NativeEvents::Character(WindowHandle window, std::uint8_t byte) {
-  if (platform_.Windows().IsEnabled(window)) {
-    platform_.Messages().Post({window, MessageKind::Character, byte, 0});
-  }
-}
-
-void NativeEvents::Key(WindowHandle window, std::uint16_t virtualKey, bool down, bool system) {
-  if (!platform_.Windows().IsEnabled(window)) return;
-  const MessageKind kind = system ? (down ? MessageKind::SysKeyDown : MessageKind::SysKeyUp)
-                                  : (down ? MessageKind::KeyDown : MessageKind::KeyUp);
-  platform_.Messages().Post({window, kind, virtualKey, 0});
-}
-
 void NativeEvents::Resize(WindowHandle window, Size client, SizeKind kind,
                           std::optional<Size> windowSize) {
   WindowState* state = windows_.Find(window);

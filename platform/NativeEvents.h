@@ -8,19 +8,29 @@
 
 #include "platform/Geometry.h"
 #include "platform/Message.h"
+#include "platform/MessageQueue.h"
+#include "platform/WindowTable.h"
 
 namespace tavorix::platform {
 
 class Platform;
-class WindowTable;
 
 class NativeEvents {
  public:
-  NativeEvents(Platform& platform, WindowTable& windows) : platform_(platform), windows_(windows) {}
+  NativeEvents(Platform& platform, WindowTable& windows, MessageQueue& messages)
+      : platform_(platform), windows_(windows), messages_(messages) {}
 
-  // One byte of typed code page 932 text (a double-byte character is two calls).
-  void Character(WindowHandle window, std::uint8_t byte);
-  void Key(WindowHandle window, std::uint16_t virtualKey, bool down, bool system);
+  // One byte of typed code page 932 text (a double-byte character is two calls). Inline with the
+  // key below: each typed key comes this way.
+  void Character(WindowHandle window, std::uint8_t byte) {
+    if (TakesInput(window)) messages_.Post({window, MessageKind::Character, byte, 0});
+  }
+  void Key(WindowHandle window, std::uint16_t virtualKey, bool down, bool system) {
+    if (!TakesInput(window)) return;
+    const MessageKind kind = system ? (down ? MessageKind::SysKeyDown : MessageKind::SysKeyUp)
+                                    : (down ? MessageKind::KeyDown : MessageKind::KeyUp);
+    messages_.Post({window, kind, virtualKey, 0});
+  }
   // The client area has the size now; the window procedure may limit it (GetMinMaxInfo). A
   // backend whose frame holds more than the caption and border (shown scroll bars) gives the
   // whole window's size too.
@@ -43,8 +53,15 @@ class NativeEvents {
   void Expose(WindowHandle window, Rect area);
 
  private:
+  // The window exists and is enabled.
+  bool TakesInput(WindowHandle window) const {
+    const WindowState* state = windows_.Find(window);
+    return state != nullptr && state->enabled;
+  }
+
   Platform& platform_;
   WindowTable& windows_;
+  MessageQueue& messages_;
 };
 
 }  // namespace tavorix::platform

@@ -29,7 +29,7 @@ Platform::Platform(std::unique_ptr<Backend> backend)
       caret_(table_, backend_->Caret()),
       clipboard_(backend_->Clipboard(), drawing_),
       dialogs_(*this, backend_->Dialogs()),
-      native_(*this, table_) {
+      native_(*this, table_, messages_) {
   backend_->Attach(*this);
 }
 

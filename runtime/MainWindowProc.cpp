@@ -98,11 +98,9 @@ std::intptr_t HandleRightButtonUp(WindowHandle window, std::intptr_t lParam) {
   return 0;
 }
 
-}  // namespace
-
-std::intptr_t MainWindowProc(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
-                             std::intptr_t lParam) {
-  platform::Platform& platform = platform::ThePlatform();
+// Every message but the three of typing.
+[[gnu::noinline]] std::intptr_t OtherMessage(WindowHandle window, MessageKind kind,
+                                             std::uintptr_t wParam, std::intptr_t lParam) {
   switch (kind) {
     case MessageKind::Create: return HandleCreate(window);
     case MessageKind::Destroy: return HandleDestroy(window);
@@ -116,7 +114,7 @@ std::intptr_t MainWindowProc(WindowHandle window, MessageKind kind, std::uintptr
     case MessageKind::SetFocus: HandleFocusGained(window); return 0;
     case MessageKind::KillFocus: HandleFocusLost(window); return 0;
     case MessageKind::Paint:
-      if (!platform.Windows().IsMinimized(window)) PaintScreen(window);
+      if (!platform::ThePlatform().Windows().IsMinimized(window)) PaintScreen(window);
       return 0;
     case MessageKind::EraseBackground: return HandleEraseBackground(window, wParam, lParam);
     case MessageKind::SetFont:
@@ -128,16 +126,13 @@ std::intptr_t MainWindowProc(WindowHandle window, MessageKind kind, std::uintptr
       return HandleScrollMessage(window, platform::ScrollBar::Vertical, wParam);
     case MessageKind::Copy: return HandleCopy(window);
     case MessageKind::SysCommand: return HandleSysCommand(window, wParam, lParam);
-    case MessageKind::KeyDown: HandleKeyDown(window, static_cast<std::uint16_t>(wParam)); return 0;
-    case MessageKind::KeyUp: HandleKeyUp(window, static_cast<std::uint16_t>(wParam)); return 0;
-    case MessageKind::Character: HandleCharacter(window, wParam); return 0;
     case MessageKind::SysKeyDown:
       if (wParam != platform::kKeyF10) return Default(window, kind, wParam, lParam);
       HandleKeyDown(window, platform::kKeyF10);
       return 0;
     case MessageKind::Help: ShowErrorHelp(true, ActiveWindow()); return 0;
     case MessageKind::Compacting: ShowSystemAlert(AlertTable::A, 2); return 0;
-    case MessageKind::LButtonDown: platform.Windows().SetFocus(window); return 0;
+    case MessageKind::LButtonDown: platform::ThePlatform().Windows().SetFocus(window); return 0;
     case MessageKind::LButtonDoubleClick:
     case MessageKind::RButtonDoubleClick: EndPauseWait(); return 0;
     case MessageKind::RButtonUp: return HandleRightButtonUp(window, lParam);
@@ -153,6 +148,20 @@ std::intptr_t MainWindowProc(WindowHandle window, MessageKind kind, std::uintptr
     case MessageKind::SettingChange:
     case MessageKind::DeviceModeChange: return 0;
     default: return Default(window, kind, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+// The keyboard's messages are looked at first, without the frame of the whole table: each typed
+// key is one or two of them.
+std::intptr_t MainWindowProc(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
+                             std::intptr_t lParam) {
+  switch (kind) {
+    case MessageKind::Character: HandleCharacter(window, wParam); return 0;
+    case MessageKind::KeyDown: HandleKeyDown(window, static_cast<std::uint16_t>(wParam)); return 0;
+    case MessageKind::KeyUp: HandleKeyUp(window, static_cast<std::uint16_t>(wParam)); return 0;
+    default: return OtherMessage(window, kind, wParam, lParam);
   }
 }
 

@@ -57,14 +57,22 @@ bool HeadlessBackend::WaitEvents(const Deadline& deadline) {
 bool HeadlessBackend::Deliver(const NativeEvent& event) {
   const WindowHandle window = event.window != 0 ? event.window : MainWindow();
   if (!platform_->Windows().IsWindow(window)) return false;
+  // Typing first, without the frame of the whole table.
+  if (event.kind == NativeEvent::Kind::Character) {
+    platform_->Native().Character(window, static_cast<std::uint8_t>(event.code));
+  } else if (event.kind == NativeEvent::Kind::Key) {
+    platform_->Native().Key(window, static_cast<std::uint16_t>(event.code), event.down,
+                            event.system);
+  } else {
+    DeliverOther(window, event);
+  }
+  return true;
+}
+
+void HeadlessBackend::DeliverOther(WindowHandle window, const NativeEvent& event) {
   switch (event.kind) {
     case NativeEvent::Kind::Character:
-      platform_->Native().Character(window, static_cast<std::uint8_t>(event.code));
-      break;
-    case NativeEvent::Kind::Key:
-      platform_->Native().Key(window, static_cast<std::uint16_t>(event.code), event.down,
-                              event.system);
-      break;
+    case NativeEvent::Kind::Key: break;
     case NativeEvent::Kind::Resize:
       ResizeTo(window, {event.point.x, event.point.y}, static_cast<SizeKind>(event.code));
       break;
@@ -81,7 +89,6 @@ bool HeadlessBackend::Deliver(const NativeEvent& event) {
     case NativeEvent::Kind::SysCommand: platform_->Native().SysCommand(window, event.code); break;
     case NativeEvent::Kind::Help: platform_->Native().Help(window); break;
   }
-  return true;
 }
 
 // --- Windows -----------------------------------------------------------------------------------

@@ -164,6 +164,8 @@ class HeadlessBackend : public Backend,
   };
 
   bool Deliver(const NativeEvent& event);
+  // Every event but typing, for a window that exists.
+  [[gnu::noinline]] void DeliverOther(WindowHandle window, const NativeEvent& event);
   void ResizeTo(WindowHandle window, Size client, SizeKind kind);
   PixelImage* Image(Canvas canvas);
   Size CellOf(FontHandle font) const;
