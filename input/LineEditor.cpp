@@ -42,10 +42,13 @@ struct EditState {
   const LineLayout& Layout() const { return layout; }
   std::uint8_t* Bytes() { return line->data(); }
   // The bytes from `first` on changed, or the length did.
-  void Changed(std::int32_t first) {
-    layout.Changed(std::span<const std::uint8_t>(line->data(), static_cast<std::size_t>(length)),
-                   first);
+  std::span<const std::uint8_t> Line() const {
+    return {line->data(), static_cast<std::size_t>(length)};
   }
+  void Changed(std::int32_t first) { layout.Changed(Line(), first); }
+  // `count` bytes of whole characters went in at `at`, or out from there.
+  void Inserted(std::int32_t at, std::int32_t count) { layout.Inserted(Line(), at, count); }
+  void Removed(std::int32_t at, std::int32_t count) { layout.Removed(Line(), at, count); }
 };
 
 enum class KeyOutcome { Editing, Finished };
@@ -133,7 +136,7 @@ void RemoveBytes(EditState& state, std::int32_t at, std::int32_t count) {
   std::memmove(state.Bytes() + at, state.Bytes() + at + count,
                static_cast<std::size_t>(state.length - at - count));
   state.length -= count;
-  state.Changed(at);
+  state.Removed(at, count);
 }
 
 // Inserts the character at the edit position; false when the line has no room for it.
@@ -143,7 +146,7 @@ bool InsertCharacter(EditState& state, const std::uint8_t* bytes, std::int32_t s
   std::memmove(at + size, at, static_cast<std::size_t>(state.length - state.editPosition));
   std::memcpy(at, bytes, static_cast<std::size_t>(size));
   state.length += size;
-  state.Changed(state.editPosition);
+  state.Inserted(state.editPosition, size);
   return true;
 }
 
@@ -155,8 +158,11 @@ bool OverwriteCharacter(EditState& state, const std::uint8_t* bytes, std::int32_
   const std::int32_t under = layout.CharSizeAt(state.editPosition);
   if (size == 1) {
     at[0] = bytes[0];
-    if (under == 2) at[1] = kSpace;
-    state.Changed(state.editPosition);
+    // A single byte over a single byte leaves every character where it was.
+    if (under == 2) {
+      at[1] = kSpace;
+      state.Changed(state.editPosition);
+    }
     return true;
   }
   if (under == 1 && state.editPosition + 1 == state.length) {
@@ -165,9 +171,10 @@ bool OverwriteCharacter(EditState& state, const std::uint8_t* bytes, std::int32_
   } else if (under == 1 && layout.CharSizeAt(state.editPosition + 1) == 2) {
     at[2] = kSpace;
   }
+  const bool sameCharacters = under == 2;  // a pair over a pair
   at[0] = bytes[0];
   at[1] = bytes[1];
-  state.Changed(state.editPosition);
+  if (!sameCharacters) state.Changed(state.editPosition);
   return true;
 }
 

@@ -51,6 +51,62 @@ void LineLayout::Changed(std::span<const std::uint8_t> line, std::int32_t first)
   before_[static_cast<std::size_t>(length)] = offset;
 }
 
+bool LineLayout::LoneLeadBefore(std::span<const std::uint8_t> line, std::int32_t at) const {
+  return at > 0 && size_[static_cast<std::size_t>(at - 1)] == 1 &&
+         IsLeadByte(line[static_cast<std::size_t>(at - 1)]);
+}
+
+void LineLayout::Inserted(std::span<const std::uint8_t> line, std::int32_t at, std::int32_t count) {
+  const auto length = static_cast<std::int32_t>(line.size());
+  // The inserted bytes must be characters of their own: a lead byte among them that took the
+  // first byte after them as its pair would change the characters after them.
+  bool whole = FitsFirstRow(length) && at <= length_ && length == length_ + count &&
+               !LoneLeadBefore(line, at);
+  for (std::int32_t i = at; whole && i < at + count;) {
+    i += IsLeadByte(line[static_cast<std::size_t>(i)]) && i + 1 < length ? 2 : 1;
+    whole = i <= at + count;
+  }
+  if (!whole) {
+    Changed(line, at);
+    return;
+  }
+  // The entries from `at` on, the one after the line included, move up by `count`.
+  const std::int32_t offset = before_[static_cast<std::size_t>(at)];
+  for (std::int32_t i = length; i >= at + count; --i) {
+    const auto to = static_cast<std::size_t>(i);
+    size_[to] = size_[to - static_cast<std::size_t>(count)];
+    before_[to] = before_[to - static_cast<std::size_t>(count)] + count;
+  }
+  for (std::int32_t i = at; i < at + count;) {
+    const auto to = static_cast<std::size_t>(i);
+    const bool pair = IsLeadByte(line[to]) && i + 1 < length;
+    size_[to] = pair ? 2 : 1;
+    before_[to] = offset + (i - at);
+    if (pair) {
+      size_[to + 1] = 0;
+      before_[to + 1] = offset + (i - at) + 2;
+    }
+    i += pair ? 2 : 1;
+  }
+  length_ = length;
+}
+
+void LineLayout::Removed(std::span<const std::uint8_t> line, std::int32_t at, std::int32_t count) {
+  const auto length = static_cast<std::int32_t>(line.size());
+  if (!FitsFirstRow(length_) || at > length || length != length_ - count ||
+      LoneLeadBefore(line, at)) {
+    Changed(line, at);
+    return;
+  }
+  // The entries after the removed bytes, the one after the line included, move down by `count`.
+  for (std::int32_t i = at; i <= length; ++i) {
+    const auto to = static_cast<std::size_t>(i);
+    size_[to] = size_[to + static_cast<std::size_t>(count)];
+    before_[to] = before_[to + static_cast<std::size_t>(count)] - count;
+  }
+  length_ = length;
+}
+
 std::int32_t LineLayout::OffsetOf(std::int32_t position) const {
   const std::int32_t offset = OffsetBefore(position);
   return CharSizeAt(position) == 2 && IsLastColumn(offset) ? offset + 1 : offset;

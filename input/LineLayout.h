@@ -30,6 +30,11 @@ class LineLayout {
 
   // The line (at most kMostBytes bytes) is now `line`; its bytes before `first` are as they were.
   void Changed(std::span<const std::uint8_t> line, std::int32_t first);
+  // The line is now `line`: `count` bytes, whole characters, were inserted at the character
+  // boundary `at`, or removed from there. The bytes after them keep their characters; while the
+  // line stays within its first row they also keep their cells, moved by `count`.
+  void Inserted(std::span<const std::uint8_t> line, std::int32_t at, std::int32_t count);
+  void Removed(std::span<const std::uint8_t> line, std::int32_t at, std::int32_t count);
   // The grid moved up by `rows` under the line.
   void MoveUp(std::int32_t rows) { start_.row -= rows; }
   GridCell Start() const { return start_; }
@@ -58,6 +63,11 @@ class LineLayout {
   std::int32_t CharSizeBefore(std::int32_t position) const;
 
  private:
+  // Whether a line of `length` bytes stays within the first row, where no filler cell can be.
+  bool FitsFirstRow(std::int32_t length) const { return start_.column + length <= columns_; }
+  // Whether the character before `at` is a lead byte standing alone, which a byte inserted or
+  // moved after it would complete.
+  bool LoneLeadBefore(std::span<const std::uint8_t> line, std::int32_t at) const;
   bool IsLastColumn(std::int32_t offset) const {
     return (start_.column + offset) % columns_ == columns_ - 1;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 
 #include "base/OptionTable.h"
@@ -361,6 +362,47 @@ TEST(KeptLineLayoutTest, MatchesALayoutMadeFromTheLineStart) {
         ASSERT_EQ(kept.OffsetOf(p), fresh.OffsetOf(p)) << step << " " << p;
         ASSERT_EQ(kept.CharSizeAt(p), fresh.CharSizeAt(p)) << step << " " << p;
         ASSERT_EQ(kept.CharSizeBefore(p), fresh.CharSizeBefore(p)) << step << " " << p;
+      }
+    }
+  }
+}
+
+// Whole characters inserted and removed at character boundaries, told to the layout as such: the
+// layout moves the later bytes while the line stays within its first row and walks them again once
+// it reaches further, and either way equals the layout made afresh.
+TEST(KeptLineLayoutTest, InsertionsAndRemovalsOfCharactersMatchAFreshLayout) {
+  std::mt19937 random(11);
+  for (const std::int32_t startColumn : {0, 30, 78}) {
+    std::vector<std::uint8_t> line;
+    LineLayout kept({startColumn, 3}, 80);
+    for (int step = 0; step < 3000; ++step) {
+      const auto span = [&] { return std::span<const std::uint8_t>(line.data(), line.size()); };
+      const LineLayout before({startColumn, 3}, 80, span());
+      // A character boundary: the start of the n-th character.
+      std::int32_t at = 0;
+      for (auto n = random() % (line.size() + 1); n > 0 && at < std::ssize(line); --n) {
+        at += before.CharSizeAt(at);
+      }
+      // Around 50 to 110 bytes, so that the line keeps crossing the row's end.
+      const bool grow = line.size() < 50 || (line.size() < 110 && random() % 2 == 0);
+      if (grow) {
+        const bool pair = random() % 3 == 0;
+        const std::vector<std::uint8_t> character =
+            pair ? std::vector<std::uint8_t>{0x82, static_cast<std::uint8_t>(0x9F + random() % 2)}
+                 : std::vector<std::uint8_t>{static_cast<std::uint8_t>('a' + random() % 26)};
+        line.insert(line.begin() + at, character.begin(), character.end());
+        kept.Inserted(span(), at, static_cast<std::int32_t>(character.size()));
+      } else if (at < std::ssize(line)) {
+        const std::int32_t size = before.CharSizeAt(at);
+        line.erase(line.begin() + at, line.begin() + at + size);
+        kept.Removed(span(), at, size);
+      }
+      const LineLayout fresh({startColumn, 3}, 80, span());
+      ASSERT_EQ(kept.Extent(), fresh.Extent()) << step;
+      for (std::int32_t p = 0; p <= std::ssize(line); ++p) {
+        ASSERT_EQ(kept.OffsetBefore(p), fresh.OffsetBefore(p)) << step << " " << p;
+        ASSERT_EQ(kept.OffsetOf(p), fresh.OffsetOf(p)) << step << " " << p;
+        ASSERT_EQ(kept.CharSizeAt(p), fresh.CharSizeAt(p)) << step << " " << p;
       }
     }
   }
