@@ -77,6 +77,14 @@ Rect GtkDrawing::Shown(const Target& target, Rect area) {
   return shown;
 }
 
+void GtkDrawing::BeginWrite(const Target& target) {
+  if (target.ring != nullptr) {
+    target.ring->BeginWrite();
+  } else {
+    cairo_surface_flush(target.image);
+  }
+}
+
 int GtkDrawing::Bands(const Target& target, Rect shown, RingCanvas::Band bands[2]) {
   if (target.ring != nullptr) return target.ring->Bands(shown, bands);
   bands[0] = {shown, 0};
@@ -93,7 +101,7 @@ void GtkDrawing::Fill(const Target& target, Rect shown, Rgb color) {
     lastFill_ = fill;
   }
   const int scale = ImageScale(target.image);
-  cairo_surface_flush(target.image);
+  BeginWrite(target);
   const std::uint32_t pixel = 0xFF000000u | std::uint32_t{color.r} << 16 |
                               std::uint32_t{color.g} << 8 | std::uint32_t{color.b};
   RingCanvas::Band bands[2];
@@ -151,7 +159,7 @@ void GtkDrawing::DrawGlyphs(const Target& target, Rect shown, Point at, std::str
   }
   if (!inked) return;
   lastFill_.reset();
-  cairo_surface_flush(target.image);
+  BeginWrite(target);
   pixman_image_t* pixels = pixman_image_create_bits_no_clear(
       PIXMAN_x8r8g8b8, cairo_image_surface_get_width(target.image),
       cairo_image_surface_get_height(target.image),

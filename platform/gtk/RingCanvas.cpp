@@ -6,13 +6,26 @@
 
 namespace tavorix::platform::desktop {
 
+RingCanvas::RingCanvas(cairo_surface_t* display) : display_(display) {}
+
 RingCanvas::~RingCanvas() {
   if (image_ != nullptr) cairo_surface_destroy(image_);
+  if (display_ != nullptr) cairo_surface_destroy(display_);
+}
+
+void RingCanvas::BeginWrite() {
+  // An image shared with the server is not waited for: flushing it would wait for the server to
+  // have read what it was last asked to show, a round trip for every write. Read late, it shows
+  // pixels newer than asked for, and those are shown again as they stand once written. A ring
+  // turn leaves every pixel where it was except the rows it uncovers, which the same turn moves
+  // out of the window's view before anything shown later; only the moves that do move pixels in
+  // the image (Straighten, MoveImagePixels) wait for the server.
+  if (display_ == nullptr) cairo_surface_flush(image_);
 }
 
 bool RingCanvas::Resize(Size size, int scale) {
   if (size == size_ && scale == scale_ && image_ != nullptr) return true;
-  cairo_surface_t* image = NewImage(size, scale);
+  cairo_surface_t* image = NewImage(size, scale, display_);
   if (image != nullptr && image_ != nullptr) CopyInto(image);
   if (image_ != nullptr) cairo_surface_destroy(image_);
   image_ = image;
@@ -64,7 +77,7 @@ void RingCanvas::CopyRow(int from, int to) {
 
 void RingCanvas::Straighten() {
   if (image_ == nullptr || top_ == 0) return;
-  cairo_surface_t* image = NewImage(size_, scale_);
+  cairo_surface_t* image = NewImage(size_, scale_, display_);
   if (image == nullptr) return;
   CopyInto(image);
   cairo_surface_destroy(image_);
@@ -84,7 +97,7 @@ void RingCanvas::Move(Rect area, std::int32_t dx, std::int32_t dy) {
     if (image_ != nullptr) MoveImagePixels(image_, area, dx, dy);
     return;
   }
-  cairo_surface_flush(image_);
+  BeginWrite();
   const int height = size_.height * scale_;
   const int moved = rows * scale_;
   const int top = top_ * scale_;

@@ -21,6 +21,9 @@ class RingCanvas {
   };
 
   RingCanvas() = default;
+  // A canvas shown on the display of `display` (a surface of it, which the canvas takes over):
+  // its image is made to be read by the display's server where it lies (see NewImage).
+  explicit RingCanvas(cairo_surface_t* display);
   ~RingCanvas();
   RingCanvas(const RingCanvas&) = delete;
   RingCanvas& operator=(const RingCanvas&) = delete;
@@ -42,6 +45,8 @@ class RingCanvas {
   void Straighten();
   // Moves the pixels of `area` by dx, dy within it; the pixels it uncovers keep what they showed.
   void Move(Rect area, std::int32_t dx, std::int32_t dy);
+  // Pixels of the image are about to be written in place (then cairo_surface_mark_dirty).
+  void BeginWrite();
 
  private:
   // Draws the area, its first row first, into `image` (of the area's size or another).
@@ -49,6 +54,7 @@ class RingCanvas {
   // Copies device row `from` of the image to device row `to`.
   void CopyRow(int from, int to);
 
+  cairo_surface_t* display_ = nullptr;
   cairo_surface_t* image_ = nullptr;
   Size size_;
   int scale_ = 1;

@@ -20,6 +20,16 @@ bool Meet(const Rect& a, const Rect& b) {
   return !Intersect(a, b).IsEmpty();
 }
 
+// A surface of the X display that `widget` is on, which pictures for it are made like; nullptr
+// elsewhere.
+cairo_surface_t* DisplaySurface(GtkWidget* widget) {
+  GdkDisplay* display = gtk_widget_get_display(widget);
+  if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return nullptr;
+  Display* x = GDK_DISPLAY_XDISPLAY(display);
+  const int screen = DefaultScreen(x);
+  return cairo_xlib_surface_create(x, RootWindow(x, screen), DefaultVisual(x, screen), 1, 1);
+}
+
 }  // namespace
 
 // The window's own X11 drawable, where the client area's pixels are; and what moves them there.
@@ -39,7 +49,9 @@ struct WindowScreen::Route {
   }
 };
 
-WindowScreen::WindowScreen(GtkWidget* area, CellFont& font) : area_(area), font_(font) {}
+// The canvas lies in memory the X server reads: showing it sends no copy of its pixels.
+WindowScreen::WindowScreen(GtkWidget* area, CellFont& font)
+    : area_(area), font_(font), canvas_(DisplaySurface(area)) {}
 
 WindowScreen::~WindowScreen() {
   Forget();
