@@ -35,8 +35,6 @@ struct DesktopContext {
   EventPump* events = nullptr;
   CellFont* font = nullptr;
   TextConversion* conversion = nullptr;
-  // The program's icon in the sizes a desktop uses, the smallest first.
-  GList* icons = nullptr;
   CaretBlink blink;
   // The open window of a handle; nullptr when it is gone.
   std::function<DesktopWindow*(WindowHandle)> find;

@@ -9,6 +9,7 @@
 #include "platform/gtk/SystemMenuPopup.h"
 #include "platform/gtk/TextConversion.h"
 #include "platform/gtk/TitleButtons.h"
+#include "platform/gtk/WindowIcon.h"
 
 namespace tavorix::platform::desktop {
 
@@ -46,14 +47,6 @@ void StyleTitleBars(const std::string& family) {
   g_object_set_data_full(G_OBJECT(screen), kTitleBarName, provider, g_object_unref);
 }
 
-GdkPixbuf* MenuIcon(GList* icons) {
-  for (GList* icon = icons; icon != nullptr; icon = icon->next) {
-    auto* picture = static_cast<GdkPixbuf*>(icon->data);
-    if (gdk_pixbuf_get_width(picture) >= kMenuIconSize) return picture;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 DesktopWindow::DesktopWindow(WindowHandle handle, std::string_view title, DesktopContext& context)
@@ -77,7 +70,7 @@ DesktopWindow::~DesktopWindow() {
 
 void DesktopWindow::Build(std::string_view title) {
   toplevel_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_icon_list(GTK_WINDOW(toplevel_), context_.icons);
+  SetWindowIcon(toplevel_);
 
   headerBar_ = gtk_header_bar_new();
   StyleTitleBars(context_.font->Family());
@@ -93,11 +86,9 @@ void DesktopWindow::Build(std::string_view title) {
   menuButton_ = gtk_button_new();
   gtk_button_set_relief(GTK_BUTTON(menuButton_), GTK_RELIEF_NONE);
   gtk_widget_set_can_focus(menuButton_, FALSE);
-  if (GdkPixbuf* icon = MenuIcon(context_.icons)) {
-    GdkPixbuf* small =
-        gdk_pixbuf_scale_simple(icon, kMenuIconSize, kMenuIconSize, GDK_INTERP_BILINEAR);
-    gtk_button_set_image(GTK_BUTTON(menuButton_), gtk_image_new_from_pixbuf(small));
-    g_object_unref(small);
+  if (GdkPixbuf* icon = IconPicture(kMenuIconSize)) {
+    gtk_button_set_image(GTK_BUTTON(menuButton_), gtk_image_new_from_pixbuf(icon));
+    g_object_unref(icon);
   } else {
     gtk_button_set_image(GTK_BUTTON(menuButton_),
                          gtk_image_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_MENU));

@@ -36,7 +36,6 @@ GtkDisplay::GtkDisplay(std::unique_ptr<GtkSession> session)
   context_.events = &events_;
   context_.font = &font_;
   context_.conversion = &conversion_;
-  context_.icons = session_->Icons();
   context_.blink = session_->Blink();
   context_.find = [this](WindowHandle window) { return windows_.Find(window); };
   context_.firstFrame = [this](GtkWidget* widget) { session_->FrameDrawn(widget); };

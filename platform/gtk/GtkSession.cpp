@@ -6,38 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/gtk/MainIcon.h"
-
 namespace tavorix::platform::desktop {
 
 namespace {
 
 constexpr char kFirstPaintVariable[] = "TAVORIX4_FIRST_PAINT_FD";
-
-// The pictures are PNG files: they are read as such, without looking up their type in the
-// desktop's file-type database (which would be loaded for it).
-GdkPixbuf* DecodePng(const EmbeddedPicture& picture) {
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-  if (loader == nullptr) return nullptr;
-  GdkPixbuf* decoded = nullptr;
-  if (gdk_pixbuf_loader_write(loader, picture.png, picture.length, nullptr) &&
-      gdk_pixbuf_loader_close(loader, nullptr)) {
-    decoded = gdk_pixbuf_loader_get_pixbuf(loader);
-    if (decoded != nullptr) g_object_ref(decoded);
-  } else {
-    gdk_pixbuf_loader_close(loader, nullptr);
-  }
-  g_object_unref(loader);
-  return decoded;
-}
-
-GList* LoadIcons() {
-  GList* icons = nullptr;
-  for (std::size_t i = 0; i < kMainIconCount; ++i) {
-    if (GdkPixbuf* picture = DecodePng(kMainIcon[i])) icons = g_list_append(icons, picture);
-  }
-  return icons;
-}
 
 }  // namespace
 
@@ -60,7 +33,6 @@ std::unique_ptr<GtkSession> GtkSession::Open(std::string_view programClass, std:
   }
   if (!name.empty()) gdk_set_program_class(name.c_str());
   std::unique_ptr<GtkSession> session(new GtkSession);
-  session->icons_ = LoadIcons();
   if (const char* fd = std::getenv(kFirstPaintVariable); fd != nullptr && *fd != '\0') {
     session->firstPaintFd_ = std::atoi(fd);
   }
@@ -70,7 +42,6 @@ std::unique_ptr<GtkSession> GtkSession::Open(std::string_view programClass, std:
 }
 
 GtkSession::~GtkSession() {
-  g_list_free_full(icons_, g_object_unref);
   if (firstPaintFd_ >= 0) close(firstPaintFd_);
 }
 

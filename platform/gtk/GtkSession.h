@@ -1,7 +1,6 @@
 // The process's session with the desktop: the toolkit started on the display under the program's
 // class (the X11 WM_CLASS and the application id), the desktop's settings that the windows follow
-// (the caret's blink), the program's icon, and the report of the first frame that a measuring
-// script may ask for.
+// (the caret's blink), and the report of the first frame that a measuring script may ask for.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -23,8 +22,6 @@ class GtkSession {
   GtkSession& operator=(const GtkSession&) = delete;
 
   CaretBlink Blink() const;
-  // The icon's pictures, the smallest first; the session keeps them.
-  GList* Icons() const { return icons_; }
   // Device pixels per pixel on the display's first monitor.
   int Scale() const;
   // A window drew a frame. With TAVORIX4_FIRST_PAINT_FD naming a descriptor, the first one is
@@ -35,7 +32,6 @@ class GtkSession {
   GtkSession() = default;
   static void FramePainted(GdkFrameClock* clock, gpointer session);
 
-  GList* icons_ = nullptr;
   int firstPaintFd_ = -1;
   bool watching_ = false;
 };
