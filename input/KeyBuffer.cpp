@@ -165,8 +165,11 @@ std::optional<std::uint8_t> WaitKey(WindowHandle window) {
   while (buffer == nullptr || IsEmpty(*buffer)) {
     if (!messages.Get(message)) return std::nullopt;
     messages.Dispatch(message);
-    if (!windows.IsWindow(window)) return std::nullopt;
-    buffer = FindKeyBuffer(window);  // the message may have released or replaced it
+    // The message may have released or replaced the buffer, or closed the window; a window
+    // with its record is still there, so only a window without one is looked for again.
+    const WindowRecord* record = FindWindowRecord(window);
+    if (record == nullptr && !windows.IsWindow(window)) return std::nullopt;
+    buffer = record != nullptr ? record->keys.get() : nullptr;
   }
   const std::uint8_t byte = TakeByte(*buffer);
   if (byte == kCodeBreak) HandleBreak();

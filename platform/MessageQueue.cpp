@@ -12,7 +12,8 @@ void MessageQueue::PostedMessages::Grow() {
   std::vector<Message> slots(slots_.empty() ? 16 : 2 * slots_.size());
   for (std::size_t i = 0; i < count_; ++i) slots[i] = slots_[(first_ + i) & (slots_.size() - 1)];
   slots_ = std::move(slots);
-  mask_ = slots_.size() - 1;
+  capacity_ = slots_.size();
+  mask_ = capacity_ - 1;
   first_ = 0;
 }
 
@@ -50,7 +51,13 @@ static_assert(static_cast<int>(MessageKind::KeyUp) == static_cast<int>(MessageKi
                   static_cast<int>(MessageKind::KeyDown) + 3);
 
 inline void MessageQueue::TakeFront(Message& out) {
-  out = queue_.Front();
+  // Field by field: the message was posted a moment ago, field by field, and a copy in wider
+  // pieces would have to wait for those writes to reach the cache.
+  const Message& front = queue_.Front();
+  out.window = front.window;
+  out.kind = front.kind;
+  out.wParam = front.wParam;
+  out.lParam = front.lParam;
   queue_.PopFront();
   const auto keyMessage =
       static_cast<unsigned>(out.kind) - static_cast<unsigned>(MessageKind::KeyDown);

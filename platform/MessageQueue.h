@@ -70,7 +70,7 @@ class MessageQueue {
       --count_;
     }
     void PushBack(const Message& message) {
-      if (count_ == slots_.size()) Grow();
+      if (count_ == capacity_) Grow();
       slots_[(first_ + count_) & mask_] = message;
       ++count_;
     }
@@ -79,6 +79,7 @@ class MessageQueue {
     void Grow();
 
     std::vector<Message> slots_;  // a power of two of them, or none
+    std::size_t capacity_ = 0;    // their number
     std::size_t mask_ = 0;        // their number less one
     std::size_t first_ = 0;
     std::size_t count_ = 0;

@@ -20,16 +20,23 @@ class NativeEvents {
   NativeEvents(Platform& platform, WindowTable& windows, MessageQueue& messages)
       : platform_(platform), windows_(windows), messages_(messages) {}
 
-  // One byte of typed code page 932 text (a double-byte character is two calls). Inline with the
-  // key below: each typed key comes this way.
-  void Character(WindowHandle window, std::uint8_t byte) {
-    if (TakesInput(window)) messages_.Post({window, MessageKind::Character, byte, 0});
+  // One byte of typed code page 932 text (a double-byte character is two calls), and a key
+  // pressed or released. False when the window does not exist. Inline: each typed key comes
+  // this way.
+  bool Character(WindowHandle window, std::uint8_t byte) {
+    const WindowState* state = windows_.Find(window);
+    if (state == nullptr) return false;
+    if (state->enabled) messages_.Post({window, MessageKind::Character, byte, 0});
+    return true;
   }
-  void Key(WindowHandle window, std::uint16_t virtualKey, bool down, bool system) {
-    if (!TakesInput(window)) return;
+  bool Key(WindowHandle window, std::uint16_t virtualKey, bool down, bool system) {
+    const WindowState* state = windows_.Find(window);
+    if (state == nullptr) return false;
+    if (!state->enabled) return true;
     const MessageKind kind = system ? (down ? MessageKind::SysKeyDown : MessageKind::SysKeyUp)
                                     : (down ? MessageKind::KeyDown : MessageKind::KeyUp);
     messages_.Post({window, kind, virtualKey, 0});
+    return true;
   }
   // The client area has the size now; the window procedure may limit it (GetMinMaxInfo). A
   // backend whose frame holds more than the caption and border (shown scroll bars) gives the
@@ -53,12 +60,6 @@ class NativeEvents {
   void Expose(WindowHandle window, Rect area);
 
  private:
-  // The window exists and is enabled.
-  bool TakesInput(WindowHandle window) const {
-    const WindowState* state = windows_.Find(window);
-    return state != nullptr && state->enabled;
-  }
-
   Platform& platform_;
   WindowTable& windows_;
   MessageQueue& messages_;

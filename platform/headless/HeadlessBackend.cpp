@@ -56,16 +56,16 @@ bool HeadlessBackend::WaitEvents(const Deadline& deadline) {
 
 bool HeadlessBackend::Deliver(const NativeEvent& event) {
   const WindowHandle window = event.window != 0 ? event.window : MainWindow();
-  if (!platform_->Windows().IsWindow(window)) return false;
-  // Typing first, without the frame of the whole table.
+  // Typing first, without the frame of the whole table; each of the two finds the window once.
   if (event.kind == NativeEvent::Kind::Character) {
-    platform_->Native().Character(window, static_cast<std::uint8_t>(event.code));
-  } else if (event.kind == NativeEvent::Kind::Key) {
-    platform_->Native().Key(window, static_cast<std::uint16_t>(event.code), event.down,
-                            event.system);
-  } else {
-    DeliverOther(window, event);
+    return platform_->Native().Character(window, static_cast<std::uint8_t>(event.code));
   }
+  if (event.kind == NativeEvent::Kind::Key) {
+    return platform_->Native().Key(window, static_cast<std::uint16_t>(event.code), event.down,
+                                   event.system);
+  }
+  if (!platform_->Windows().IsWindow(window)) return false;
+  DeliverOther(window, event);
   return true;
 }
 
