@@ -1,6 +1,8 @@
 // A rectangle of cells of any kind, with the block operations every canvas of the window system
 // needs: filling, copying from another grid or from itself, and moving cells within an area. Each
 // operation is clipped to the grids it touches, so callers may pass areas that reach outside.
+// Each row's cells lie together, the rows in an order of their own: moving whole rows up or down
+// reorders the rows and copies only the rows the move uncovers.
 #pragma once
 
 #include <algorithm>
@@ -21,7 +23,12 @@ class Grid {
   explicit Grid(Size size, const Cell& blank = Cell{})
       : size_{std::max(size.width, 0), std::max(size.height, 0)},
         cells_(static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height),
-               blank) {}
+               blank),
+        rows_(static_cast<std::size_t>(size_.height)) {
+    for (std::size_t y = 0; y < rows_.size(); ++y) {
+      rows_[y] = y * static_cast<std::size_t>(size_.width);
+    }
+  }
 
   Size GetSize() const { return size_; }
   std::int32_t Width() const { return size_.width; }
@@ -57,20 +64,6 @@ class Grid {
     const std::int32_t dy = area.top - sourceOrigin.y;
     const Rect target = Intersect(Clip(area), {dx, dy, source.Width() + dx, source.Height() + dy});
     if (target.IsEmpty()) return;
-    if (dx == 0 && target.Width() == Width() && source.Width() == Width()) {
-      // Whole rows of grids as wide as each other lie one after another: one block, copied in
-      // the direction that reads each cell before it is overwritten.
-      const Cell* from = &source.At(0, target.top - dy);
-      Cell* to = &At(0, target.top);
-      const auto count =
-          static_cast<std::size_t>(target.Height()) * static_cast<std::size_t>(Width());
-      if (dy > 0) {
-        std::copy_backward(from, from + count, to + count);
-      } else {
-        std::copy(from, from + count, to);
-      }
-      return;
-    }
     // Rows go in the order that reads each source row before it is overwritten; within a row the
     // direction of the copy does the same.
     for (std::int32_t i = 0; i < target.Height(); ++i) {
@@ -92,17 +85,37 @@ class Grid {
     const Rect target = Intersect(
         clipped, {clipped.left + dx, clipped.top + dy, clipped.right + dx, clipped.bottom + dy});
     if (target.IsEmpty()) return;
+    const std::int32_t rows = dy < 0 ? -dy : dy;
+    if (dx == 0 && clipped.left == 0 && clipped.right == size_.width &&
+        clipped.Height() >= 2 * rows) {
+      // Whole rows: the order of the area's rows turns by `rows`, and the uncovered rows get back
+      // the cells they held, which now stand `rows` rows further in.
+      const auto first = rows_.begin() + clipped.top;
+      const auto end = rows_.begin() + clipped.bottom;
+      if (dy < 0) {
+        std::rotate(first, first + rows, end);
+        for (std::int32_t y = clipped.bottom - rows; y < clipped.bottom; ++y) CopyRow(y - rows, y);
+      } else {
+        std::rotate(first, end - rows, end);
+        for (std::int32_t y = clipped.top; y < clipped.top + rows; ++y) CopyRow(y + rows, y);
+      }
+      return;
+    }
     CopyFrom(target, *this, {target.left - dx, target.top - dy});
   }
 
  private:
   std::size_t Index(std::int32_t x, std::int32_t y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width) +
-           static_cast<std::size_t>(x);
+    return rows_[static_cast<std::size_t>(y)] + static_cast<std::size_t>(x);
+  }
+  // Row `to` becomes a copy of row `from`.
+  void CopyRow(std::int32_t from, std::int32_t to) {
+    std::copy_n(&At(0, from), size_.width, &At(0, to));
   }
 
   Size size_;
   std::vector<Cell> cells_;
+  std::vector<std::size_t> rows_;  // where each row's cells begin in cells_
 };
 
 }  // namespace tavorix::platform

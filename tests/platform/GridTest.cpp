@@ -104,6 +104,42 @@ TEST(Grid, MovesWithinTheAreaAndLeavesUncoveredCellsAlone) {
   }
 }
 
+// Moves of whole rows reorder the rows: after any number of them, in both directions and by
+// several rows, moves of part of a row, copies and fills still land on the rows they name. A plain
+// copy of each cell is the reference.
+TEST(Grid, KeepsEveryRowInPlaceThroughMovesOfWholeRows) {
+  Rows model = {"abcde", "fghij", "klmno", "pqrst", "uvwxy", "z0123"};
+  Grid<char> grid = Letters(model);
+  const auto move = [&](Rect area, std::int32_t dx, std::int32_t dy) {
+    Rows moved = model;
+    for (std::int32_t y = area.top; y < area.bottom; ++y) {
+      for (std::int32_t x = area.left; x < area.right; ++x) {
+        const std::int32_t fromX = x - dx;
+        const std::int32_t fromY = y - dy;
+        if (fromX >= area.left && fromX < area.right && fromY >= area.top && fromY < area.bottom) {
+          moved[y][x] = model[fromY][fromX];
+        }
+      }
+    }
+    model = moved;
+    grid.Move(area, dx, dy);
+    EXPECT_EQ(RowsOf(grid), model);
+  };
+  move({0, 0, 5, 6}, 0, -1);
+  move({0, 1, 5, 6}, 0, -2);
+  move({0, 0, 5, 6}, 0, 1);
+  move({0, 2, 5, 5}, 0, 1);   // three rows by one
+  move({0, 1, 5, 4}, 0, -2);  // three rows by two: cells, not rows
+  move({1, 0, 4, 6}, 0, -1);  // not the whole width
+  move({0, 0, 5, 6}, 0, -3);
+  grid.Fill({1, 2, 3, 4}, '*');
+  grid.CopyFrom({3, 4, 5, 6}, Letters(kSource), {0, 0});
+  for (const std::int32_t y : {2, 3}) model[y].replace(1, 2, "**");
+  model[4].replace(3, 2, "12");
+  model[5].replace(3, 2, "34");
+  EXPECT_EQ(RowsOf(grid), model);
+}
+
 TEST(Grid, FillsAndResizesClippedToTheGrid) {
   Grid<char> grid = Letters(kTarget);
   grid.Fill({-5, 1, 2, 99}, '.');
