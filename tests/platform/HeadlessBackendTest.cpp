@@ -64,6 +64,31 @@ TEST_F(HeadlessBackendTest, ScriptReleasesOneEventPerWaitThenTheUserLeaves) {
   EXPECT_EQ(Next(), MessageKind::Quit);  // and nothing ever comes again
 }
 
+// Typing for a window that is gone, or disabled, makes no message; the wait goes on to what
+// comes next, in order.
+TEST_F(HeadlessBackendTest, InputForAWindowThatTakesNoneIsDroppedAndTheWaitGoesOn) {
+  const WindowHandle other = ThePlatform().Windows().Create("TEST", {});
+  ThePlatform().Windows().Destroy(other);
+  display->Script()
+      ->Add(NativeEvent::Char('x').To(other))
+      .Add(NativeEvent::KeyDown(kKeyLeft).To(other))
+      .Type("a")
+      .Press(kKeyLeft);
+  seen.clear();
+  EXPECT_EQ(Next(), MessageKind::Character);
+  EXPECT_EQ(seen.back().wParam, 'a');
+  EXPECT_EQ(display->Script()->Remaining(), 2u);
+  EXPECT_EQ(Next(), MessageKind::KeyDown);
+  EXPECT_EQ(Next(), MessageKind::KeyUp);
+
+  ThePlatform().Windows().Enable(window, false);
+  display->Script()->Type("b").Press(kKeyLeft).Add(NativeEvent::Resize({10, 4}));
+  seen.clear();
+  EXPECT_EQ(Next(), MessageKind::Size);  // the typing found the window but made no message
+  EXPECT_EQ(display->Script()->Remaining(), 0u);
+  for (const Message& m : seen) EXPECT_NE(m.kind, MessageKind::Character);
+}
+
 TEST_F(HeadlessBackendTest, PolledEventsArriveWithoutAWaitAndInjectedOnesAtOnce) {
   display->Script()->Type("k", ScriptedEvents::Release::OnPoll).Type("w");
   Message m;

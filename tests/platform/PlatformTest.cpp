@@ -330,6 +330,18 @@ TEST_F(PlatformTest, KeyStateFollowsTheKeyMessagesTaken) {
   platform().Native().Key(window, kKeyShift, false, false);
   Drain();
   EXPECT_FALSE(platform().Messages().IsKeyDown(kKeyShift));
+  // A key held down repeats its press; one release lets it go. Keys pressed with Alt count too,
+  // and each key is its own.
+  platform().Native().Key(window, kKeyF1, true, true);
+  platform().Native().Key(window, kKeyF1, true, true);
+  platform().Native().Key(window, kKeyLeft, true, false);
+  Drain();
+  EXPECT_TRUE(platform().Messages().IsKeyDown(kKeyF1));
+  EXPECT_TRUE(platform().Messages().IsKeyDown(kKeyLeft));
+  platform().Native().Key(window, kKeyF1, false, true);
+  Drain();
+  EXPECT_FALSE(platform().Messages().IsKeyDown(kKeyF1));
+  EXPECT_TRUE(platform().Messages().IsKeyDown(kKeyLeft));
 
   platform().Windows().Enable(window, false);  // a disabled window takes no input
   platform().Native().Character(window, 'x');
