@@ -68,14 +68,18 @@ platform::Point WindowGridOrigin(const ScreenState& state) {
 
 void DrawCellRuns(const TextScreen& screen, platform::Canvas canvas, platform::Point gridOrigin,
                   std::int32_t row, std::int32_t first, std::int32_t end) {
+  DrawWholeCellRuns(screen, canvas, gridOrigin, row, WholeCharacters(screen, row, first, end));
+}
+
+void DrawWholeCellRuns(const TextScreen& screen, platform::Canvas canvas,
+                       platform::Point gridOrigin, std::int32_t row, CellSpan span) {
   const ScreenState& state = screen.state;
   if (!screen.buffer || row < 0 || row >= screen.buffer->RowCount()) {
     return;
   }
   const TextRow& cells = screen.buffer->Row(row);
-  const CellSpan span = WholeCharacters(screen, row, first, end);
-  first = span.first;
-  end = span.end;
+  const std::int32_t first = span.first;
+  const std::int32_t end = span.end;
   platform::Platform& platform = platform::ThePlatform();
   const std::string_view bytes(reinterpret_cast<const char*>(cells.bytes.data()), kRowCells);
   const std::int32_t y = gridOrigin.y + row * state.cellSize.height;

@@ -25,6 +25,10 @@ CellSpan WholeCharacters(const TextScreen& screen, std::int32_t row, std::int32_
 void DrawCellRuns(const TextScreen& screen, platform::Canvas canvas, platform::Point gridOrigin,
                   std::int32_t row, std::int32_t first, std::int32_t end);
 
+// As DrawCellRuns, for cells `span` of `row` that WholeCharacters gave: no character is cut.
+void DrawWholeCellRuns(const TextScreen& screen, platform::Canvas canvas,
+                       platform::Point gridOrigin, std::int32_t row, CellSpan span);
+
 // The pixel of the window's client area where cell 0,0 of the grid is, by the view origin.
 platform::Point WindowGridOrigin(const ScreenState& state);
 

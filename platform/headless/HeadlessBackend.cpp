@@ -95,6 +95,7 @@ void HeadlessBackend::DeliverOther(WindowHandle window, const NativeEvent& event
 
 void HeadlessBackend::WindowCreated(WindowHandle window, const CreateParams& params) {
   const Rect client = platform_->Windows().GetClientRect(window);
+  ForgetImages();
   Window& record = windows_[window];
   record.title = params.title;
   record.pixels = PixelImage({client.Width(), client.Height()});
@@ -102,6 +103,7 @@ void HeadlessBackend::WindowCreated(WindowHandle window, const CreateParams& par
 }
 
 void HeadlessBackend::WindowDestroyed(WindowHandle window) {
+  ForgetImages();
   windows_.erase(window);
 }
 
@@ -183,7 +185,12 @@ const PixelImage* HeadlessBackend::WindowPixels(WindowHandle window) const {
 }
 
 PixelImage* HeadlessBackend::Image(Canvas canvas) {
-  return const_cast<PixelImage*>(Pixels(canvas));
+  // Drawing goes to a window and its surface by turns: the last image of each kind is kept.
+  LastImage& last = lastImages_[canvas.kind == Canvas::Kind::Window ? 0 : 1];
+  if (last.image == nullptr || last.id != canvas.id) {
+    last = {canvas.id, const_cast<PixelImage*>(Pixels(canvas))};
+  }
+  return last.image;
 }
 
 std::string HeadlessBackend::WindowTitle(WindowHandle window) const {
@@ -268,7 +275,18 @@ std::int32_t HeadlessBackend::DrawText(Canvas canvas, FontHandle font, Point at,
     });
   };
   if (opaque || !mayHoldBlanks()) {
-    draw(0, bytes.size());
+    if (cell.width != 1 || cell.height != 1) {
+      draw(0, bytes.size());
+      return width;
+    }
+    // A byte to a pixel, the usual font: the bytes go straight along the row.
+    Pixel* row = &image->At(0, drawn.top);
+    for (std::int32_t x = drawn.left; x < drawn.right; ++x) {
+      Pixel& pixel = row[x];
+      pixel.byte = text[x - at.x];
+      pixel.glyph = glyph;
+      if (opaque) pixel.fill = fill;
+    }
     return width;
   }
   // The byte after the last one whose cell reaches into the picture.
@@ -306,18 +324,20 @@ void HeadlessBackend::FillRect(Canvas canvas, Rect area, Rgb color) {
 
 bool HeadlessBackend::CreateSurface(SurfaceHandle surface, Size size) {
   if (surfacesFail_) return false;
+  ForgetImages();
   surfaces_[surface] = PixelImage(size);
   return true;
 }
 
 void HeadlessBackend::DestroySurface(SurfaceHandle surface) {
+  ForgetImages();
   surfaces_.erase(surface);
 }
 
 void HeadlessBackend::CopyPixels(Canvas destination, Rect area, Canvas source, Point sourceOrigin) {
   ++counts_.copyPixels;
   PixelImage* target = Image(destination);
-  const PixelImage* from = Pixels(source);
+  const PixelImage* from = Image(source);
   if (target != nullptr && from != nullptr) target->CopyFrom(area, *from, sourceOrigin);
 }
 
@@ -346,6 +366,7 @@ void HeadlessBackend::SetClipboardPicture(SurfaceHandle picture) {
   const auto found = surfaces_.find(picture);
   if (found == surfaces_.end()) return;
   clipboardPicture_ = std::move(found->second);
+  ForgetImages();
   surfaces_.erase(found);
 }
 

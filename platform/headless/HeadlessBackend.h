@@ -168,6 +168,8 @@ class HeadlessBackend : public Backend,
   [[gnu::noinline]] void DeliverOther(WindowHandle window, const NativeEvent& event);
   void ResizeTo(WindowHandle window, Size client, SizeKind kind);
   PixelImage* Image(Canvas canvas);
+  // A window or surface made or gone: the images kept for drawing are looked up again.
+  void ForgetImages() { lastImages_[0] = lastImages_[1] = {}; }
   Size CellOf(FontHandle font) const;
 
   std::unique_ptr<EventSource> source_;
@@ -175,6 +177,13 @@ class HeadlessBackend : public Backend,
   bool userLeft_ = false;
   std::map<WindowHandle, Window> windows_;
   std::map<SurfaceHandle, PixelImage> surfaces_;
+  // The image drawn into last, of a window and of a surface; none when not looked up since the
+  // windows or surfaces changed.
+  struct LastImage {
+    std::uint32_t id = 0;
+    PixelImage* image = nullptr;
+  };
+  LastImage lastImages_[2];
   Size systemCell_{1, 1};
   std::vector<Size> fonts_;  // cell sizes of the fonts after the system font
   CaretState caret_;
