@@ -27,8 +27,10 @@ std::unique_ptr<GtkSession> GtkSession::Open(std::string_view programClass, std:
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    failure = "cannot open the display ";
-    failure += display != nullptr && *display != '\0' ? display : (wayland ? wayland : "");
+    const char* named = display != nullptr && *display != '\0' ? display : wayland;
+    // A window forced without a display to open names none.
+    failure = named != nullptr && *named != '\0' ? std::string("cannot open the display ") + named
+                                                 : "no display is set (DISPLAY, WAYLAND_DISPLAY)";
     return nullptr;
   }
   if (!name.empty()) gdk_set_program_class(name.c_str());

@@ -451,19 +451,31 @@ TEST_F(WindowRunTest, JapaneseIsComposedAtTheCaretThroughTheInputMethodThenTyped
 }
 
 TEST_F(WindowRunTest, ADisplayThatCannotBeOpenedIsToldInOneLineAndTheProgramRunsWithoutIt) {
-  const CommandResult run =
-      display_.Run({TAVORIX4_EXECUTABLE}, 20s,
-                   {"DISPLAY=:9999", "TAVORIX4_BACKEND=", "XDG_CONFIG_HOME=" + configDirectory_,
-                    "LSAN_OPTIONS=suppressions=" TAVORIX4_TOOLKIT_LEAKS ":print_suppressions=0"});
-  EXPECT_FALSE(run.timedOut);
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("Tavorix4: cannot open the display :9999; running without a window\n"),
-            std::string::npos)
-      << run.output;
-  EXPECT_EQ(run.output.find("cannot open", run.output.find("cannot open") + 1), std::string::npos)
-      << run.output;
-  // Headless without input: the user leaves at the first prompt.
-  EXPECT_NE(run.output.find(kPrompt), std::string::npos) << run.output;
+  struct Case {
+    std::vector<std::string> environment;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"DISPLAY=:9999", "TAVORIX4_BACKEND="}, "cannot open the display :9999"},
+      {{"DISPLAY=", "WAYLAND_DISPLAY=", "TAVORIX4_BACKEND=window"},
+       "no display is set (DISPLAY, WAYLAND_DISPLAY)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> environment = c.environment;
+    environment.push_back("XDG_CONFIG_HOME=" + configDirectory_);
+    environment.push_back("LSAN_OPTIONS=suppressions=" TAVORIX4_TOOLKIT_LEAKS
+                          ":print_suppressions=0");
+    const CommandResult run = display_.Run({TAVORIX4_EXECUTABLE}, 20s, environment);
+    EXPECT_FALSE(run.timedOut) << c.line;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Tavorix4: " + c.line + "; running without a window\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("cannot open", run.output.find("cannot open") + 1), std::string::npos)
+        << run.output;
+    // Headless without input: the user leaves at the first prompt.
+    EXPECT_NE(run.output.find(kPrompt), std::string::npos) << run.output;
+  }
 }
 
 TEST_F(WindowRunTest, StandardInputFromAFileRunsHeadlessEvenWithADisplay) {
