@@ -22,12 +22,13 @@ struct NativeEvent {
     Help,        // F1 or a help button
   };
 
+  // The one-byte fields together, so that an event takes 20 bytes: a script of typing is long.
   Kind kind = Kind::Character;
-  WindowHandle window = 0;  // 0: the main window, the oldest window still open
-  std::uint32_t code = 0;
   bool down = false;
   bool system = false;
   ScrollBar bar = ScrollBar::Vertical;
+  WindowHandle window = 0;  // 0: the main window, the oldest window still open
+  std::uint32_t code = 0;
   Point point;
 
   static NativeEvent Char(std::uint8_t byte) { return Make(Kind::Character, byte); }
