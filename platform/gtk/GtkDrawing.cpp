@@ -16,6 +16,12 @@ bool Meets(const Rect& a, const Rect& b) {
   return !Intersect(a, b).IsEmpty();
 }
 
+// Where a band's part lies in its image.
+Rect InImage(const RingCanvas::Band& band) {
+  return {band.part.left, band.part.top + band.shift, band.part.right,
+          band.part.bottom + band.shift};
+}
+
 void SetColor(cairo_t* cr, Rgb color) {
   cairo_set_source_rgb(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0);
 }
@@ -77,14 +83,6 @@ Rect GtkDrawing::Shown(const Target& target, Rect area) {
   return shown;
 }
 
-void GtkDrawing::BeginWrite(const Target& target) {
-  if (target.ring != nullptr) {
-    target.ring->BeginWrite();
-  } else {
-    cairo_surface_flush(target.image);
-  }
-}
-
 int GtkDrawing::Bands(const Target& target, Rect shown, RingCanvas::Band bands[2]) {
   if (target.ring != nullptr) return target.ring->Bands(shown, bands);
   bands[0] = {shown, 0};
@@ -101,16 +99,24 @@ void GtkDrawing::Fill(const Target& target, Rect shown, Rgb color) {
     lastFill_ = fill;
   }
   const int scale = ImageScale(target.image);
-  BeginWrite(target);
+  cairo_surface_flush(target.image);
   const std::uint32_t pixel = 0xFF000000u | std::uint32_t{color.r} << 16 |
                               std::uint32_t{color.g} << 8 | std::uint32_t{color.b};
+  const bool black = color == Rgb{0, 0, 0};
   RingCanvas::Band bands[2];
   for (int i = 0, count = Bands(target, shown, bands); i < count; ++i) {
-    const Rect& part = bands[i].part;
+    Rect part = InImage(bands[i]);
+    if (target.ring != nullptr) {
+      if (black) {
+        part = target.ring->Blacken(part);
+        if (part.IsEmpty()) continue;
+      } else {
+        target.ring->Inked(part);
+      }
+    }
     pixman_fill(reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target.image)),
                 cairo_image_surface_get_stride(target.image) / 4, 32, part.left * scale,
-                (part.top + bands[i].shift) * scale, part.Width() * scale, part.Height() * scale,
-                pixel);
+                part.top * scale, part.Width() * scale, part.Height() * scale, pixel);
   }
   cairo_surface_mark_dirty(target.image);
 }
@@ -159,7 +165,7 @@ void GtkDrawing::DrawGlyphs(const Target& target, Rect shown, Point at, std::str
   }
   if (!inked) return;
   lastFill_.reset();
-  BeginWrite(target);
+  cairo_surface_flush(target.image);
   pixman_image_t* pixels = pixman_image_create_bits_no_clear(
       PIXMAN_x8r8g8b8, cairo_image_surface_get_width(target.image),
       cairo_image_surface_get_height(target.image),
@@ -175,6 +181,7 @@ void GtkDrawing::DrawGlyphs(const Target& target, Rect shown, Point at, std::str
   RingCanvas::Band bands[2];
   for (int i = 0, count = Bands(target, shown, bands); i < count; ++i) {
     const Rect& part = bands[i].part;
+    if (target.ring != nullptr) target.ring->Inked(InImage(bands[i]));
     pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, pixels, 0, 0, (part.left - at.x) * scale,
                              (part.top - at.y) * scale, part.left * scale,
                              (part.top + bands[i].shift) * scale, part.Width() * scale,
@@ -285,6 +292,7 @@ void GtkDrawing::CopyPixels(Canvas destination, Rect area, Canvas source, Point 
   RingCanvas::Band bands[2];
   for (int i = 0, count = Bands(*to, shown, bands); i < count; ++i) {
     const Rect& part = bands[i].part;
+    if (to->ring != nullptr) to->ring->Inked(InImage(bands[i]));
     cairo_t* cr = cairo_create(to->image);
     cairo_translate(cr, 0, bands[i].shift);
     cairo_rectangle(cr, part.left, part.top, part.Width(), part.Height());

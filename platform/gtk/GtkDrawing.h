@@ -60,8 +60,6 @@ class GtkDrawing final : public DrawingBackend {
     WindowScreen* screen = nullptr;
     RingCanvas* ring = nullptr;
   };
-  // The target's pixels are about to be written in place.
-  static void BeginWrite(const Target& target);
   // The bands of `shown` in the image (one for a surface); how many.
   static int Bands(const Target& target, Rect shown, RingCanvas::Band bands[2]);
   struct Surface {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gtk/SharedImage.h"
+
 namespace tavorix::platform::desktop {
 
 namespace {
@@ -11,33 +13,15 @@ constexpr int kBytesPerPixel = 4;
 
 }  // namespace
 
-cairo_surface_t* NewImage(Size size, int scale, cairo_surface_t* display) {
+cairo_surface_t* NewImage(Size size, int scale) {
   if (size.width <= 0 || size.height <= 0 || scale < 1) return nullptr;
-  const int width = size.width * scale, height = size.height * scale;
-  cairo_surface_t* image = nullptr;
-  if (display != nullptr) {
-    image = cairo_surface_create_similar_image(display, CAIRO_FORMAT_RGB24, width, height);
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) {
-      cairo_surface_destroy(image);
-      return NewImage(size, scale);
-    }
-  } else {
-    image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(image);
-      return nullptr;
-    }
+  cairo_surface_t* image =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width * scale, size.height * scale);
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    return nullptr;
   }
   cairo_surface_set_device_scale(image, scale, scale);
-  if (display != nullptr) {
-    // Shared memory is handed out again once the server is done with it: it is not always black.
-    cairo_t* cr = cairo_create(image);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-  }
   return image;
 }
 
@@ -61,6 +45,7 @@ void MoveImagePixels(cairo_surface_t* image, Rect area, std::int32_t dx, std::in
       Intersect(area, {area.left - dx, area.top - dy, area.right - dx, area.bottom - dy});
   if (from.IsEmpty() || (dx == 0 && dy == 0)) return;
   const int scale = ImageScale(image);
+  WaitForReads(image);
   cairo_surface_flush(image);
   unsigned char* data = cairo_image_surface_get_data(image);
   const int stride = cairo_image_surface_get_stride(image);

@@ -11,9 +11,8 @@
 namespace tavorix::platform::desktop {
 
 // A black picture of `size` pixels at `scale` device pixels per pixel; nullptr when it cannot be
-// made. Made like `display` (a surface of a display), it is an image that the display's server can
-// read where it lies (in memory shared with a local X server), so that showing it copies nothing.
-cairo_surface_t* NewImage(Size size, int scale, cairo_surface_t* display = nullptr);
+// made.
+cairo_surface_t* NewImage(Size size, int scale);
 // The picture's size in pixels (device pixels over its scale).
 Size ImageSize(cairo_surface_t* image);
 int ImageScale(cairo_surface_t* image);

@@ -6,30 +6,26 @@
 
 namespace tavorix::platform::desktop {
 
-RingCanvas::RingCanvas(cairo_surface_t* display) : display_(display) {}
-
 RingCanvas::~RingCanvas() {
   if (image_ != nullptr) cairo_surface_destroy(image_);
-  if (display_ != nullptr) cairo_surface_destroy(display_);
 }
 
-void RingCanvas::BeginWrite() {
-  // An image shared with the server is not waited for: flushing it would wait for the server to
-  // have read what it was last asked to show, a round trip for every write. Read late, it shows
-  // pixels newer than asked for, and those are shown again as they stand once written. A ring
-  // turn leaves every pixel where it was except the rows it uncovers, which the same turn moves
-  // out of the window's view before anything shown later; only the moves that do move pixels in
-  // the image (Straighten, MoveImagePixels) wait for the server.
-  if (display_ == nullptr) cairo_surface_flush(image_);
+cairo_surface_t* RingCanvas::NewPicture(Size size, int scale) const {
+  if (maker_) {
+    if (cairo_surface_t* image = maker_(size, scale)) return image;
+  }
+  return NewImage(size, scale);
 }
 
 bool RingCanvas::Resize(Size size, int scale) {
   if (size == size_ && scale == scale_ && image_ != nullptr) return true;
-  cairo_surface_t* image = NewImage(size, scale, display_);
-  if (image != nullptr && image_ != nullptr) CopyInto(image);
+  cairo_surface_t* image = NewPicture(size, scale);
+  const bool copied = image != nullptr && image_ != nullptr && !inked_.IsEmpty();
+  if (copied) CopyInto(image);
   if (image_ != nullptr) cairo_surface_destroy(image_);
   image_ = image;
   size_ = image != nullptr ? size : Size{};
+  inked_ = copied ? Rect{0, 0, size_.width, size_.height} : Rect{};
   scale_ = scale;
   top_ = 0;
   ++generation_;
@@ -75,9 +71,22 @@ void RingCanvas::CopyRow(int from, int to) {
               data + static_cast<std::size_t>(from) * stride, stride);
 }
 
+Rect RingCanvas::Blacken(Rect imagePart) {
+  const Rect write = Intersect(imagePart, inked_);
+  if (write == inked_) inked_ = {};
+  return write;
+}
+
 void RingCanvas::Straighten() {
   if (image_ == nullptr || top_ == 0) return;
-  cairo_surface_t* image = NewImage(size_, scale_, display_);
+  if (inked_.IsEmpty()) {
+    // Black all over: turned straight as it is.
+    top_ = 0;
+    ++generation_;
+    return;
+  }
+  inked_ = {0, 0, size_.width, size_.height};
+  cairo_surface_t* image = NewPicture(size_, scale_);
   if (image == nullptr) return;
   CopyInto(image);
   cairo_surface_destroy(image_);
@@ -92,12 +101,18 @@ void RingCanvas::Move(Rect area, std::int32_t dx, std::int32_t dy) {
   const Rect whole{0, 0, size_.width, size_.height};
   area = Intersect(area, whole);
   const int rows = dy < 0 ? -dy : dy;
+  // Pixels may now be other than black wherever the move wrote.
+  if (!inked_.IsEmpty()) inked_ = whole;
   if (dx != 0 || rows == 0 || rows >= size_.height || area != whole) {
     Straighten();
     if (image_ != nullptr) MoveImagePixels(image_, area, dx, dy);
     return;
   }
-  BeginWrite();
+  // Not waited for: a shared image that the server reads late shows pixels newer than it was
+  // asked to, and they are shown again as they stand once they are drawn. A turn of the ring
+  // leaves every pixel where it was but those of the rows it uncovers, and the same turn moves
+  // what the window shows of those rows out of its view before anything shown later.
+  cairo_surface_flush(image_);
   const int height = size_.height * scale_;
   const int moved = rows * scale_;
   const int top = top_ * scale_;

@@ -7,8 +7,10 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/Geometry.h"
+#include "platform/gtk/SharedImage.h"
 
 namespace tavorix::platform::desktop {
 
@@ -21,9 +23,8 @@ class RingCanvas {
   };
 
   RingCanvas() = default;
-  // A canvas shown on the display of `display` (a surface of it, which the canvas takes over):
-  // its image is made to be read by the display's server where it lies (see NewImage).
-  explicit RingCanvas(cairo_surface_t* display);
+  // A canvas whose images `maker` makes where it can (NewImage where it cannot).
+  explicit RingCanvas(ImageMaker maker) : maker_(std::move(maker)) {}
   ~RingCanvas();
   RingCanvas(const RingCanvas&) = delete;
   RingCanvas& operator=(const RingCanvas&) = delete;
@@ -35,6 +36,8 @@ class RingCanvas {
   Size GetSize() const { return size_; }
   int Scale() const { return scale_; }
   cairo_surface_t* Image() const { return image_; }
+  // The surface to draw the image from (see ShownSurface).
+  cairo_surface_t* Source() const { return ShownSurface(image_); }
   // Changes whenever pixels move in the image or it is made anew.
   std::uint64_t Generation() const { return generation_; }
 
@@ -45,8 +48,15 @@ class RingCanvas {
   void Straighten();
   // Moves the pixels of `area` by dx, dy within it; the pixels it uncovers keep what they showed.
   void Move(Rect area, std::int32_t dx, std::int32_t dy);
-  // Pixels of the image are about to be written in place (then cairo_surface_mark_dirty).
-  void BeginWrite();
+
+  // A new image is black all over, and it stays black outside what was drawn in it: a fill in
+  // black writes only where pixels may be other than black, so that the pages of memory that
+  // the canvas never drew in are never touched. Rectangles here are the image's own, in pixels
+  // (a band's part moved by its shift).
+  // Pixels of `imagePart` were drawn in.
+  void Inked(Rect imagePart) { inked_ = Union(inked_, imagePart); }
+  // The part of `imagePart` that a fill in black must write; the fill makes it black again.
+  Rect Blacken(Rect imagePart);
 
  private:
   // Draws the area, its first row first, into `image` (of the area's size or another).
@@ -54,11 +64,14 @@ class RingCanvas {
   // Copies device row `from` of the image to device row `to`.
   void CopyRow(int from, int to);
 
-  cairo_surface_t* display_ = nullptr;
+  cairo_surface_t* NewPicture(Size size, int scale) const;
+
+  ImageMaker maker_;
   cairo_surface_t* image_ = nullptr;
   Size size_;
   int scale_ = 1;
   int top_ = 0;  // the image row (in pixels) where the area's first row is
+  Rect inked_;   // outside it the image is black
   std::uint64_t generation_ = 0;
 };
 

@@ -20,16 +20,6 @@ bool Meet(const Rect& a, const Rect& b) {
   return !Intersect(a, b).IsEmpty();
 }
 
-// A surface of the X display that `widget` is on, which pictures for it are made like; nullptr
-// elsewhere.
-cairo_surface_t* DisplaySurface(GtkWidget* widget) {
-  GdkDisplay* display = gtk_widget_get_display(widget);
-  if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return nullptr;
-  Display* x = GDK_DISPLAY_XDISPLAY(display);
-  const int screen = DefaultScreen(x);
-  return cairo_xlib_surface_create(x, RootWindow(x, screen), DefaultVisual(x, screen), 1, 1);
-}
-
 }  // namespace
 
 // The window's own X11 drawable, where the client area's pixels are; and what moves them there.
@@ -49,9 +39,9 @@ struct WindowScreen::Route {
   }
 };
 
-// The canvas lies in memory the X server reads: showing it sends no copy of its pixels.
+// On X11 the canvas lies in memory shared with the server: showing it sends no copy of it.
 WindowScreen::WindowScreen(GtkWidget* area, CellFont& font)
-    : area_(area), font_(font), canvas_(DisplaySurface(area)) {}
+    : area_(area), font_(font), canvas_(SharedImages(area)) {}
 
 WindowScreen::~WindowScreen() {
   Forget();
@@ -211,7 +201,7 @@ void WindowScreen::Compose(cairo_t* cr, Rect area) {
   RingCanvas::Band bands[2];
   for (int i = 0, count = canvas_.Bands(area, bands); i < count; ++i) {
     const Rect& part = bands[i].part;
-    cairo_set_source_surface(cr, canvas_.Image(), 0, -bands[i].shift);
+    cairo_set_source_surface(cr, canvas_.Source(), 0, -bands[i].shift);
     cairo_rectangle(cr, part.left, part.top, part.Width(), part.Height());
     cairo_fill(cr);
   }

@@ -111,10 +111,11 @@ class RingCanvasTest : public testing::Test {
     ASSERT_TRUE(canvas_.Resize(kSize, 1));
     for (int row = 0; row < kSize.height; ++row) Paint(row, 100 + row);
   }
-  // Writes `value` into the first pixel of area row `row`.
+  // Writes `value` into the first pixel of area row `row`, as a drawing does.
   void Paint(int row, std::uint32_t value) {
     RingCanvas::Band bands[2];
     ASSERT_EQ(canvas_.Bands({0, row, 1, row + 1}, bands), 1);
+    canvas_.Inked({0, row + bands[0].shift, 1, row + bands[0].shift + 1});
     At(row + bands[0].shift) = value;
   }
   std::uint32_t Row(int row) {
@@ -157,6 +158,23 @@ TEST_F(RingCanvasTest, OtherMovesAndANewSizeKeepTheAreasPixelsWhereTheyBelong) {
   std::vector<std::uint32_t> kept;
   for (int row = 0; row < 3; ++row) kept.push_back(Row(row));
   EXPECT_EQ(kept, (std::vector<std::uint32_t>{104, 105, 103}));
+}
+
+TEST(RingCanvasBlackTest, AFillInBlackWritesOnlyWhereTheCanvasWasDrawnIn) {
+  RingCanvas canvas;
+  ASSERT_TRUE(canvas.Resize({8, 8}, 1));
+  // New: black all over.
+  EXPECT_TRUE(canvas.Blacken({0, 0, 8, 8}).IsEmpty());
+  canvas.Inked({2, 2, 4, 4});
+  canvas.Inked({5, 1, 6, 2});
+  EXPECT_EQ(canvas.Blacken({0, 3, 8, 8}), (Rect{2, 3, 6, 4}));
+  // A fill that covered only part of the drawing leaves the rest to a later one.
+  EXPECT_EQ(canvas.Blacken({0, 0, 8, 8}), (Rect{2, 1, 6, 4}));
+  EXPECT_TRUE(canvas.Blacken({0, 0, 8, 8}).IsEmpty());
+  // A move may carry drawn pixels anywhere.
+  canvas.Inked({0, 0, 1, 1});
+  canvas.Move({0, 0, 8, 8}, 0, -1);
+  EXPECT_EQ(canvas.Blacken({0, 0, 8, 8}), (Rect{0, 0, 8, 8}));
 }
 
 }  // namespace
