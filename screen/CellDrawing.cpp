@@ -61,11 +61,6 @@ CellSpan WholeCharacters(const TextScreen& screen, std::int32_t row, std::int32_
   return span;
 }
 
-platform::Point WindowGridOrigin(const ScreenState& state) {
-  return {-state.viewOrigin.column * state.cellSize.width,
-          -state.viewOrigin.row * state.cellSize.height};
-}
-
 void DrawCellRuns(const TextScreen& screen, platform::Canvas canvas, platform::Point gridOrigin,
                   std::int32_t row, std::int32_t first, std::int32_t end) {
   DrawWholeCellRuns(screen, canvas, gridOrigin, row, WholeCharacters(screen, row, first, end));

@@ -30,6 +30,9 @@ void DrawWholeCellRuns(const TextScreen& screen, platform::Canvas canvas,
                        platform::Point gridOrigin, std::int32_t row, CellSpan span);
 
 // The pixel of the window's client area where cell 0,0 of the grid is, by the view origin.
-platform::Point WindowGridOrigin(const ScreenState& state);
+inline platform::Point WindowGridOrigin(const ScreenState& state) {
+  return {-state.viewOrigin.column * state.cellSize.width,
+          -state.viewOrigin.row * state.cellSize.height};
+}
 
 }  // namespace tavorix

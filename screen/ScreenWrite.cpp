@@ -25,6 +25,9 @@ bool LeadAt(std::string_view bytes, std::size_t index) {
 
 }  // namespace
 
+static_assert(static_cast<int>(ByteClass::Single) == 0 && static_cast<int>(ByteClass::Lead) == 1 &&
+              static_cast<int>(ByteClass::Trail) == 2);
+
 bool StoreBytes(TextScreen& screen, std::string_view bytes) {
   const ScreenState& state = screen.state;
   const std::int32_t column = state.cursorColumn;
@@ -48,9 +51,9 @@ bool StoreBytes(TextScreen& screen, std::string_view bytes) {
     cells[i] = byte;
     colors[i] = color;
     attributes[i] = attribute;
-    classes[i] = static_cast<std::uint8_t>(afterLead ? ByteClass::Trail
-                                           : lead    ? ByteClass::Lead
-                                                     : ByteClass::Single);
+    // Single 0, Lead 1, Trail 2: the class is made of the two flags, without a branch.
+    classes[i] = static_cast<std::uint8_t>(static_cast<unsigned>(lead) |
+                                           static_cast<unsigned>(afterLead) << 1);
     afterLead = lead;
   }
   if (!afterLead) return false;
