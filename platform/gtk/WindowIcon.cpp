@@ -13,7 +13,7 @@ namespace tavorix::platform::desktop {
 namespace {
 
 // Items of the icon property sent in one request at most.
-constexpr std::size_t kItemsPerRequest = 16384;
+constexpr std::size_t kItemsPerRequest = 2048;
 
 // The pictures are PNG files: they are read as such, without looking up their type in the
 // desktop's file-type database (which would be loaded for it).
@@ -66,12 +66,19 @@ void AppendToIconProperty(Display* display, ::Window window, Atom property, GdkP
   if (!items.empty()) send();
 }
 
-void WriteIconProperty(GdkWindow* window) {
+// The pictures up to this size go into the property when the window is realized, the larger
+// ones (most of the pixels, for a desktop's switcher and overviews) once its first frame is shown.
+constexpr int kFirstIconSizes = 64;
+
+// Writes the pictures of the icon whose sizes are within [smallest, largest] into the property,
+// after what it holds (or in place of it, with `replace`).
+void WriteIconPictures(GdkWindow* window, int smallest, int largest, bool replace) {
   Display* display = GDK_WINDOW_XDISPLAY(window);
   const Atom property =
       gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(window), "_NET_WM_ICON");
-  bool first = true;
+  bool first = replace;
   for (std::size_t i = 0; i < kMainIconCount; ++i) {
+    if (kMainIcon[i].size < smallest || kMainIcon[i].size > largest) continue;
     GdkPixbuf* picture = DecodePng(kMainIcon[i]);
     if (picture == nullptr) continue;
     AppendToIconProperty(display, GDK_WINDOW_XID(window), property, picture, first);
@@ -80,9 +87,27 @@ void WriteIconProperty(GdkWindow* window) {
   }
 }
 
+gboolean WriteLargerPictures(gpointer toplevel) {
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(toplevel));
+  if (window != nullptr) WriteIconPictures(window, kFirstIconSizes + 1, G_MAXINT, false);
+  g_object_unref(toplevel);
+  return G_SOURCE_REMOVE;
+}
+
+void FirstFrameShown(GdkFrameClock* clock, GtkWidget* toplevel) {
+  g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(FirstFrameShown),
+                                       toplevel);
+  g_idle_add(WriteLargerPictures, g_object_ref(toplevel));
+}
+
 void Realized(GtkWidget* toplevel, gpointer /*unused*/) {
   GdkWindow* window = gtk_widget_get_window(toplevel);
-  if (window != nullptr && GDK_IS_X11_WINDOW(window)) WriteIconProperty(window);
+  if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return;
+  WriteIconPictures(window, 0, kFirstIconSizes, true);
+  if (GdkFrameClock* clock = gdk_window_get_frame_clock(window)) {
+    g_signal_connect_object(clock, "after-paint", G_CALLBACK(FirstFrameShown), toplevel,
+                            static_cast<GConnectFlags>(0));
+  }
 }
 
 }  // namespace

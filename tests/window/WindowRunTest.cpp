@@ -109,11 +109,20 @@ TEST_F(WindowRunTestWithNames, TaroAndHanakoSeeTheirFortuneInTheWindowInItsColou
   EXPECT_LE(window_.x, 0);
   EXPECT_LE(window_.y, 0);
   EXPECT_GT(window_.x, -32);
-  // The icon in the sizes a desktop uses, as drawn for each size.
-  const std::vector<Picture> icons = display_.WindowIcons(window_.id);
+  // The icon in the sizes a desktop uses, as drawn for each size (the larger ones follow the
+  // first frame).
+  const std::vector<int> allSizes{16, 22, 24, 32, 48, 64, 128, 256};
+  std::vector<Picture> icons;
   std::vector<int> sizes;
-  for (const Picture& icon : icons) sizes.push_back(icon.width);
-  EXPECT_EQ(sizes, (std::vector<int>{16, 22, 24, 32, 48, 64, 128, 256}));
+  WaitUntil(
+      [&] {
+        icons = display_.WindowIcons(window_.id);
+        sizes.clear();
+        for (const Picture& icon : icons) sizes.push_back(icon.width);
+        return sizes == allSizes;
+      },
+      5s);
+  EXPECT_EQ(sizes, allSizes);
   const std::optional<Picture> small =
       ReadPngFile(std::filesystem::path(TAVORIX4_SOURCE_DIR) / "data/icons/MainIcon-16.png");
   ASSERT_TRUE(small);
