@@ -11,8 +11,7 @@ const auto kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 }  // namespace
 
-TextConversion::TextConversion()
-    : toUtf8_(iconv_open("UTF-8", "CP932")), toCp932_(iconv_open("CP932", "UTF-8")) {}
+TextConversion::TextConversion() : toUtf8_(iconv_open("UTF-8", "CP932")), toCp932_(kNoConverter) {}
 
 TextConversion::~TextConversion() {
   if (toUtf8_ != kNoConverter) iconv_close(toUtf8_);
@@ -52,6 +51,10 @@ std::string TextConversion::ToUtf8(std::string_view cp932) {
 }
 
 std::optional<std::string> TextConversion::CharacterToCp932(std::string_view utf8) {
+  if (!toCp932Opened_) {
+    toCp932Opened_ = true;
+    toCp932_ = iconv_open("CP932", "UTF-8");
+  }
   return Convert(toCp932_, utf8);
 }
 

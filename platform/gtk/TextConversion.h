@@ -1,5 +1,6 @@
 // Code page 932, the text of the model, to and from UTF-8, the text of the toolkit, with the C
-// library's converters opened once.
+// library's converters opened once: the one to code page 932 (some 32 kB), for typed text, when
+// it is first needed.
 #pragma once
 
 #include <iconv.h>
@@ -30,6 +31,7 @@ class TextConversion {
 
   iconv_t toUtf8_;
   iconv_t toCp932_;
+  bool toCp932Opened_ = false;
 };
 
 }  // namespace tavorix::platform::desktop
