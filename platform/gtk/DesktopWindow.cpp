@@ -288,6 +288,7 @@ void DesktopWindow::Choose(std::uint32_t command) {
 }
 
 void DesktopWindow::OpenSystemMenu(MenuPlace place, Point at) {
+  context_.events->MenuOpened();
   const Menu& menu = context_.platform->Frame().SystemMenu(handle_);
   if (menu.items.empty() || menu_ != nullptr || !gtk_widget_get_mapped(toplevel_)) return;
   menu_ = NewSystemMenu(

@@ -166,6 +166,12 @@ gboolean DesktopWindow::KeyEvent(GtkWidget* /*toplevel*/, GdkEventKey* event, gp
     window->context_.events->Add([handle, key, down](NativeEvents& native) {
       native.Key(handle, key.virtualKey, down, key.system);
     });
+    // F10 released and Alt+Space pressed open the system menu (the default processing of the
+    // two): the keys typed after them are the menu's.
+    if ((key.virtualKey == kKeyF10 && !down) ||
+        (key.virtualKey == kKeySpace && key.system && down)) {
+      window->context_.events->HoldForMenu();
+    }
   }
   if (!down || taken) return TRUE;
   if (key.control) {

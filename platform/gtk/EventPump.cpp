@@ -46,9 +46,10 @@ void EventPump::PollEvents() {
   if (beforeLook_) beforeLook_();
   Deliver();
   const auto now = std::chrono::steady_clock::now();
-  if (now < nextLook_) return;
+  if (heldForMenu_ || now < nextLook_) return;
   nextLook_ = now + kLookInterval;
-  for (int i = 0; i < kIterationsPerPoll && g_main_context_iteration(nullptr, FALSE); ++i) {
+  for (int i = 0;
+       i < kIterationsPerPoll && !heldForMenu_ && g_main_context_iteration(nullptr, FALSE); ++i) {
   }
   Deliver();
 }
@@ -56,6 +57,8 @@ void EventPump::PollEvents() {
 bool EventPump::WaitEvents(const Deadline& deadline) {
   if (beforeLook_) beforeLook_();
   if (Deliver()) return true;
+  // The queue is empty when the program waits: a menu key whose menu did not open holds nothing.
+  heldForMenu_ = false;
   if (deadline.Passed()) return false;
   // The timer only wakes the main loop; whether the deadline passed is read from the clock, and a
   // timer that woke it a little early is set again.

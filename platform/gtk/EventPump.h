@@ -28,6 +28,11 @@ class EventPump final : public EventBackend {
   // pointer motion, of which only the last place matters).
   void AddLatest(const void* key, Record record);
 
+  // A key that opens the system menu was recorded: what the desktop sends after it is the menu's,
+  // so the toolkit is not asked for more events until the menu opens (or the program waits).
+  void HoldForMenu() { heldForMenu_ = true; }
+  void MenuOpened() { heldForMenu_ = false; }
+
   // Runs before every look at the toolkit: the windows show what was drawn and left pending.
   void SetBeforeLook(std::function<void()> beforeLook) { beforeLook_ = std::move(beforeLook); }
 
@@ -43,6 +48,7 @@ class EventPump final : public EventBackend {
   const void* latestKey_ = nullptr;
   std::function<void()> beforeLook_;
   std::chrono::steady_clock::time_point nextLook_{};
+  bool heldForMenu_ = false;
 };
 
 }  // namespace tavorix::platform::desktop

@@ -27,6 +27,14 @@ void TerminalInput::PollEvents() {
 }
 
 bool TerminalInput::WaitEvents(const Deadline& deadline) {
+  // A wait comes with the queue empty: events held for a system menu that did not open (the key
+  // went to no window, or its window kept it) are delivered now, before any look at the terminal.
+  if (heldForMenu_) {
+    heldForMenu_ = false;
+    const std::uint64_t before = platform_->Messages().Posted();
+    DeliverEvents();
+    if (platform_->Messages().Posted() != before) return true;
+  }
   for (;;) {
     output_.WriteFrame();
     // Once the terminal is gone nothing can come again: a wait without limit gives up.
@@ -41,12 +49,30 @@ bool TerminalInput::Pump(const Deadline& deadline) {
   // One poll for each wake-up; another look only when a read filled its buffer.
   for (int reads = 1; ReadInput(deadline) == Read::Full && reads < kReadsPerPoll; ++reads) {
   }
-  while (!events_.empty()) {
+  DeliverEvents();
+  return platform_->Messages().Posted() != before;
+}
+
+namespace {
+
+// F10 and Alt+Space: the window's default processing opens its system menu for them.
+bool OpensSystemMenu(const InputEvent& event) {
+  if (event.kind == InputKind::SystemMenu) return true;
+  if (event.kind != InputKind::Key) return false;
+  return event.code == kKeyF10 || (event.code == kKeySpace && (event.modifiers & kModifierAlt));
+}
+
+}  // namespace
+
+void TerminalInput::DeliverEvents() {
+  while (!events_.empty() && !heldForMenu_) {
     const InputEvent event = events_.front();
     events_.pop_front();
     Deliver(event);
+    // The keys that came after one that opens the system menu are the menu's, which takes the
+    // keys waiting behind its own: they stay here until the menu asks for input.
+    heldForMenu_ = OpensSystemMenu(event);
   }
-  return platform_->Messages().Posted() != before;
 }
 
 TerminalInput::Read TerminalInput::ReadInput(const Deadline& deadline) {
@@ -84,6 +110,7 @@ TerminalInput::Read TerminalInput::ReadInput(const Deadline& deadline) {
 }
 
 ModalInput TerminalInput::NextModalInput() {
+  heldForMenu_ = false;
   for (;;) {
     if (!events_.empty()) {
       const InputEvent event = events_.front();

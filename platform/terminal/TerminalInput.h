@@ -54,6 +54,9 @@ class TerminalInput final : public EventBackend {
   Read ReadInput(const Deadline& deadline);
   void HandleSignal(int signal);
   void RequestClose();
+  // Turns the queued input events into messages, in order, up to a key that opens the system
+  // menu.
+  void DeliverEvents();
   void Deliver(const InputEvent& event);
   void PostKey(WindowHandle window, const InputEvent& event);
   void PostButton(const InputEvent& event);
@@ -70,6 +73,8 @@ class TerminalInput final : public EventBackend {
   bool closing_ = false;
   bool hungUp_ = false;
   bool resizedDuringModal_ = false;
+  // Input after a system-menu key waits in `events_` for the menu (or the next wait).
+  bool heldForMenu_ = false;
   std::chrono::steady_clock::time_point nextInputCheck_;
 };
 

@@ -284,6 +284,29 @@ TEST_F(TerminalRunTest, ARightClickOpensTheSystemMenuThereAndClicksCopyTheScreen
   ExpectEndedAsItBegan(0);
 }
 
+// Keys that arrive together with F10 or Alt+Space, before the menu is drawn, are the menu's: the
+// copy is made and nothing of them reaches the name.
+TEST_F(TerminalRunTest, KeysArrivingWithTheMenuKeyChooseInTheMenu) {
+  const std::string prompt = "男性の名前を入力してください ： ";
+  std::string line = "ab";
+  pane_->SendText(line);
+  ASSERT_TRUE(pane_->WaitForText(prompt + line)) << run_->Dump();
+  for (const char* opener : {"\x1b[21~", "\x1b "}) {  // F10, Alt+Space
+    SCOPED_TRACE(line);
+    pane_->SendText(std::string(opener) + "yt");  // one write: the program reads them at once
+    EXPECT_TRUE(WaitUntil([&] { return pane_->Buffer() == prompt + line + "\n"; }))
+        << pane_->Buffer() << run_->Dump();
+    // Typing goes on in the line as it was.
+    pane_->SendText("c");
+    line += "c";
+    ASSERT_TRUE(pane_->WaitForText(prompt + line)) << run_->Dump();
+  }
+  EXPECT_EQ(pane_->Screen().at(1), prompt + line) << run_->Dump();
+  TypeLine("");
+  TypeLine("");
+  ExpectEndedAsItBegan(0);
+}
+
 TEST_F(TerminalRunTest, AnEmptyNameEndsAtOnce) {
   pane_->SendKeys({"Enter"});
   ExpectEndedAsItBegan(0);

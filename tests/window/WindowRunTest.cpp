@@ -357,6 +357,25 @@ TEST_F(WindowRunTestWithNames, TheSystemMenuOpensFromTheKeyboardTheTitleBarAndTh
   EXPECT_EQ(copied->rfind(kPrompt, 0), 0u) << *copied;
 }
 
+// Keys typed straight after F10 or Alt+Space, before the menu is on the screen, are the menu's:
+// the copy is made and nothing of them reaches the name.
+TEST_F(WindowRunTestWithNames, KeysTypedAtOnceAfterTheMenuKeyChooseInTheMenu) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitForText(kPrompt)) << lastText_ << Dump();
+  ASSERT_TRUE(display_.Type("ab"));
+  ASSERT_TRUE(WaitForText(kPrompt + " ab")) << lastText_ << Dump();
+  for (const char* opener : {"F10", "alt+space"}) {
+    SCOPED_TRACE(opener);
+    ASSERT_TRUE(MarkClipboard());
+    ASSERT_TRUE(display_.Key({opener, "y", "t"}, 0ms));
+    const std::optional<std::string> copied = CopiedText();
+    ASSERT_TRUE(copied) << Dump();
+    EXPECT_EQ(copied->substr(0, copied->find('\n')), kPrompt + " ab");
+  }
+  ASSERT_TRUE(display_.Type("c"));
+  EXPECT_TRUE(WaitForText(kPrompt + " abc\n")) << lastText_ << Dump();
+}
+
 class FaultProgramTest : public WindowRunTest {
  protected:
   // The help viewer's window, once the program has one beside its main window.
