@@ -51,8 +51,17 @@ class Grid {
 
   void Fill(Rect area, const Cell& cell) {
     const Rect clipped = Clip(area);
-    for (std::int32_t y = clipped.top; y < clipped.bottom; ++y) {
-      std::fill_n(&At(clipped.left, y), clipped.Width(), cell);
+    if (clipped.IsEmpty()) return;
+    // The first row's cells double up from one cell in a few block copies; the other rows are
+    // copies of it.
+    const std::int32_t width = clipped.Width();
+    Cell* first = &At(clipped.left, clipped.top);
+    first[0] = cell;
+    for (std::int32_t done = 1; done < width; done *= 2) {
+      std::copy_n(first, std::min(done, width - done), first + done);
+    }
+    for (std::int32_t y = clipped.top + 1; y < clipped.bottom; ++y) {
+      std::copy_n(first, width, &At(clipped.left, y));
     }
   }
 

@@ -149,6 +149,13 @@ TEST(Grid, FillsAndResizesClippedToTheGrid) {
 
   grid.Resize({5, 2}, '+');
   EXPECT_EQ(RowsOf(grid), (Rows{"abcd+", "..gh+"}));
+
+  // Fills of any width, each cell once, and nothing beside them.
+  Grid<char> wide = Letters({"abcdefg", "hijklmn", "opqrstu"});
+  wide.Fill({2, 0, 3, 1}, '1');
+  wide.Fill({1, 1, 6, 3}, '5');
+  wide.Fill({0, 2, 7, 3}, '7');
+  EXPECT_EQ(RowsOf(wide), (Rows{"ab1defg", "h55555n", "7777777"}));
   EXPECT_EQ(Grid<char>({-1, 3}).GetSize(), (Size{0, 3}));
 }
 
