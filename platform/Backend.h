@@ -116,6 +116,9 @@ class DrawingBackend {
   // drawing and show it when asked, as a window system batches a thread's drawing calls; it shows
   // it also whenever the program looks at its queue. The default shows everything at once.
   virtual void Flush() {}
+  // Whether Flush does anything: a backend that gathers its drawing says so, and the program
+  // asks once instead of calling Flush after every write for nothing.
+  virtual bool GathersDrawing() const { return false; }
 };
 
 // The caret as the display shows it, and the input method.

@@ -70,4 +70,8 @@ void PixelDrawing::Flush() {
   backend_.Flush();
 }
 
+bool PixelDrawing::GathersDrawing() const {
+  return backend_.GathersDrawing();
+}
+
 }  // namespace tavorix::platform

@@ -60,6 +60,8 @@ class PixelDrawing {
   // Puts what was drawn into windows on the screen now (a backend may batch its drawing until
   // then, or until the program next looks at its queue).
   void Flush();
+  // False where Flush does nothing: the backend shows each drawing call at once.
+  bool GathersDrawing() const;
 
  private:
   DrawingBackend& backend_;

@@ -21,7 +21,9 @@ void ConnectTextScreen(TextScreen& screen) {
   ConnectCaret(screen.callbacks);
   ConnectScreenTranscript(screen.callbacks);
   // The update's drawing, which the window system may gather, is on the screen when it ends:
-  // model and window never differ for longer than one write.
+  // model and window never differ for longer than one write. A display that shows each drawing
+  // call at once has nothing to put on the screen then.
+  if (!platform::ThePlatform().Drawing().GathersDrawing()) return;
   auto caret = std::move(screen.callbacks.moveCursor);
   screen.callbacks.moveCursor = [caret = std::move(caret)](const TextScreen& changed,
                                                            CellPosition to, CellPosition from) {

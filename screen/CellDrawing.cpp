@@ -9,9 +9,17 @@ namespace tavorix {
 
 namespace {
 
+// Eight bytes at once while eight remain.
 bool Blank(const TextRow& cells, std::int32_t first, std::int32_t end) {
-  return std::all_of(cells.bytes.begin() + first, cells.bytes.begin() + end,
-                     [](std::uint8_t byte) { return byte == kBlank; });
+  constexpr std::uint64_t kBlanks = 0x0101010101010101 * kBlank;
+  const std::uint8_t* bytes = cells.bytes.data();
+  std::int32_t i = first;
+  for (; i + 8 <= end; i += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, bytes + i, sizeof eight);
+    if (eight != kBlanks) return false;
+  }
+  return std::all_of(bytes + i, bytes + end, [](std::uint8_t byte) { return byte == kBlank; });
 }
 
 bool TrailOfPair(const TextRow& cells, std::int32_t column) {

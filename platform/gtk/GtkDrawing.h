@@ -48,6 +48,7 @@ class GtkDrawing final : public DrawingBackend {
   void Flush() override {
     if (flush_) flush_();
   }
+  bool GathersDrawing() const override { return true; }
 
  private:
   static constexpr FontHandle kSystemFont = 1;

@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessBackend.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/TransparentText.h"
 
@@ -16,6 +17,22 @@ bool ShowsNothing(const PixelImage& image, Rect area) {
     }
   }
   return true;
+}
+
+// Whether any of the `size` bytes is `a` or `b`; eight bytes are looked at at once while eight
+// remain.
+bool HoldsEither(const std::uint8_t* bytes, std::size_t size, std::uint8_t a, std::uint8_t b) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  const auto holdsZero = [](std::uint64_t word) { return ((word - kOnes) & ~word & kHighs) != 0; };
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, bytes + i, sizeof eight);
+    if (holdsZero(eight ^ (kOnes * a)) || holdsZero(eight ^ (kOnes * b))) return true;
+  }
+  return std::any_of(bytes + i, bytes + size,
+                     [&](std::uint8_t byte) { return byte == a || byte == b; });
 }
 
 }  // namespace
@@ -184,12 +201,10 @@ const PixelImage* HeadlessBackend::WindowPixels(WindowHandle window) const {
   return found == windows_.end() ? nullptr : &found->second.pixels;
 }
 
-PixelImage* HeadlessBackend::Image(Canvas canvas) {
+PixelImage* HeadlessBackend::LookUpImage(Canvas canvas) {
   // Drawing goes to a window and its surface by turns: the last image of each kind is kept.
   LastImage& last = lastImages_[canvas.kind == Canvas::Kind::Window ? 0 : 1];
-  if (last.image == nullptr || last.id != canvas.id) {
-    last = {canvas.id, const_cast<PixelImage*>(Pixels(canvas))};
-  }
+  last = {canvas.id, const_cast<PixelImage*>(Pixels(canvas))};
   return last.image;
 }
 
@@ -270,9 +285,7 @@ std::int32_t HeadlessBackend::DrawText(Canvas canvas, FontHandle font, Point at,
   // A character that leaves its cells as they are begins with a blank or the first byte of a
   // full-width blank; text without either byte is drawn whole.
   const auto mayHoldBlanks = [&] {
-    return std::any_of(text, text + bytes.size(), [](std::uint8_t byte) {
-      return byte == kBlankCode || byte == kFullWidthBlankCode >> 8;
-    });
+    return HoldsEither(text, bytes.size(), kBlankCode, kFullWidthBlankCode >> 8);
   };
   if (opaque || !mayHoldBlanks()) {
     if (cell.width != 1 || cell.height != 1) {

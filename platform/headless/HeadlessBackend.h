@@ -167,7 +167,12 @@ class HeadlessBackend : public Backend,
   // Every event but typing, for a window that exists.
   [[gnu::noinline]] void DeliverOther(WindowHandle window, const NativeEvent& event);
   void ResizeTo(WindowHandle window, Size client, SizeKind kind);
-  PixelImage* Image(Canvas canvas);
+  // The image drawn into last of the canvas's kind is kept, so most drawing finds it at once.
+  PixelImage* Image(Canvas canvas) {
+    const LastImage& last = lastImages_[canvas.kind == Canvas::Kind::Window ? 0 : 1];
+    return last.image != nullptr && last.id == canvas.id ? last.image : LookUpImage(canvas);
+  }
+  PixelImage* LookUpImage(Canvas canvas);
   // A window or surface made or gone: the images kept for drawing are looked up again.
   void ForgetImages() { lastImages_[0] = lastImages_[1] = {}; }
   Size CellOf(FontHandle font) const;
