@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/TransparentText.h"
 
@@ -52,26 +53,7 @@ WindowHandle HeadlessBackend::MainWindow() const {
   return windows_.empty() ? 0 : windows_.begin()->first;
 }
 
-void HeadlessBackend::PollEvents() {
-  while (auto event = source_->Poll()) {
-    if (Deliver(*event)) return;
-  }
-}
-
-bool HeadlessBackend::WaitEvents(const Deadline& deadline) {
-  while (auto event = source_->Wait(deadline)) {
-    if (Deliver(*event)) return true;
-  }
-  if (!deadline.IsNever() || !source_->Exhausted() || userLeft_) return false;
-  // Nothing more will be typed: the user leaves by closing the main window, once.
-  const WindowHandle main = MainWindow();
-  if (main == 0) return false;
-  userLeft_ = true;
-  platform_->Native().Close(main);
-  return true;
-}
-
-bool HeadlessBackend::Deliver(const NativeEvent& event) {
+[[gnu::always_inline]] inline bool HeadlessBackend::Deliver(const NativeEvent& event) {
   const WindowHandle window = event.window != 0 ? event.window : MainWindow();
   // Typing first, without the frame of the whole table; each of the two finds the window once.
   if (event.kind == NativeEvent::Kind::Character) {
@@ -84,6 +66,42 @@ bool HeadlessBackend::Deliver(const NativeEvent& event) {
   if (!platform_->Windows().IsWindow(window)) return false;
   DeliverOther(window, event);
   return true;
+}
+
+inline bool HeadlessBackend::PollSource() {
+  while (auto event = source_->Poll()) {
+    if (Deliver(*event)) return true;
+  }
+  return false;
+}
+
+inline bool HeadlessBackend::WaitSource(const Deadline& deadline) {
+  while (auto event = source_->Wait(deadline)) {
+    if (Deliver(*event)) return true;
+  }
+  if (!deadline.IsNever() || !source_->Exhausted() || userLeft_) return false;
+  // Nothing more will be typed: the user leaves by closing the main window, once.
+  const WindowHandle main = MainWindow();
+  if (main == 0) return false;
+  userLeft_ = true;
+  platform_->Native().Close(main);
+  return true;
+}
+
+void HeadlessBackend::PollEvents() {
+  PollSource();
+}
+
+bool HeadlessBackend::WaitEvents(const Deadline& deadline) {
+  return WaitSource(deadline);
+}
+
+EventBackend::Gathered HeadlessBackend::PollOrWaitEvents(const Deadline& deadline) {
+  // A display that polls or waits in a way of its own (a test's) is asked the ordinary way.
+  if (typeid(*this) != typeid(HeadlessBackend)) return EventBackend::PollOrWaitEvents(deadline);
+  // An event the poll delivered changed something; one for a window that is gone changed nothing.
+  if (PollSource()) return Gathered::Polled;
+  return WaitSource(deadline) ? Gathered::Arrived : Gathered::Nothing;
 }
 
 void HeadlessBackend::DeliverOther(WindowHandle window, const NativeEvent& event) {
