@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "screen/CellStore.h"
 #include "screen/ScreenModel.h"
@@ -14,6 +16,24 @@ constexpr char kLineFeed = 10;
 
 bool Lead(char byte) {
   return IsLeadByte(static_cast<std::uint8_t>(byte));
+}
+
+// The first carriage return or line feed from `from` on; the end when there is none. Eight bytes
+// are looked at at once while eight remain: written text is mostly without either.
+std::size_t NextBreak(std::string_view bytes, std::size_t from) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  std::size_t i = from;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, bytes.data() + i, sizeof eight);
+    // A byte equal to the one looked for is zero after the xor; the subtraction borrows there.
+    const std::uint64_t returns = eight ^ (kOnes * kCarriageReturn);
+    const std::uint64_t feeds = eight ^ (kOnes * kLineFeed);
+    if ((((returns - kOnes) & ~returns) | ((feeds - kOnes) & ~feeds)) & kHighs) break;
+  }
+  while (i < bytes.size() && bytes[i] != kCarriageReturn && bytes[i] != kLineFeed) ++i;
+  return i;
 }
 
 // True when the byte at `index`, classified from the first byte, begins a double-byte character.
@@ -134,8 +154,7 @@ ErrorCode ScreenWrite(TextScreen& screen, std::string_view bytes) {
   const CellPosition from = BeginUpdate(screen);
   ErrorCode result = 0;
   std::size_t start = 0;
-  for (std::size_t i = 0; i < bytes.size() && result == 0; ++i) {
-    if (bytes[i] != kCarriageReturn && bytes[i] != kLineFeed) continue;
+  for (std::size_t i = NextBreak(bytes, 0); i < bytes.size(); i = NextBreak(bytes, start)) {
     result = WriteRun(screen, bytes.substr(start, i - start));
     if (result != 0) break;
     if (bytes[i] == kCarriageReturn) {
