@@ -3,6 +3,7 @@
 #include "platform/gtk/GtkTexts.h"
 #include "platform/gtk/SystemMenuPopup.h"
 #include "platform/gtk/TextConversion.h"
+#include "platform/gtk/ToolkitFloatState.h"
 
 namespace tavorix::platform::desktop {
 
@@ -93,7 +94,10 @@ MessageBoxResult DesktopDialogs::MessageBox(const MessageBoxRequest& request) {
     DropKeptBox();
     box = NewBox(request);
   }
-  const gint response = gtk_dialog_run(GTK_DIALOG(box));
+  const gint response = [box] {
+    const ToolkitFloatState toolkit;
+    return gtk_dialog_run(GTK_DIALOG(box));
+  }();
   if (response == kHelpResponse) {
     kept_ = box;
     keptRequest_ = request;

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "platform/Platform.h"
+#include "platform/gtk/ToolkitFloatState.h"
 
 namespace tavorix::platform::desktop {
 
@@ -48,8 +49,11 @@ void EventPump::PollEvents() {
   const auto now = std::chrono::steady_clock::now();
   if (heldForMenu_ || now < nextLook_) return;
   nextLook_ = now + kLookInterval;
-  for (int i = 0;
-       i < kIterationsPerPoll && !heldForMenu_ && g_main_context_iteration(nullptr, FALSE); ++i) {
+  {
+    const ToolkitFloatState toolkit;
+    for (int i = 0;
+         i < kIterationsPerPoll && !heldForMenu_ && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
   }
   Deliver();
 }
@@ -71,7 +75,10 @@ bool EventPump::WaitEvents(const Deadline& deadline) {
       timer = g_timeout_add_full(G_PRIORITY_HIGH, static_cast<guint>(deadline.TimeoutMs()),
                                  TimerFired, &fired, nullptr);
     }
-    g_main_context_iteration(nullptr, TRUE);
+    {
+      const ToolkitFloatState toolkit;
+      g_main_context_iteration(nullptr, TRUE);
+    }
     if (beforeLook_) beforeLook_();
     delivered = Deliver();
   }

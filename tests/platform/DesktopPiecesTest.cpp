@@ -1,14 +1,18 @@
 // The desktop backend's pieces that need no display: what a key of the keyboard means, menu texts
 // with their mnemonics, the text of the clipboard and of message boxes, and the canvas whose rows
 // turn in a ring when the grid scrolls.
+#include <glib.h>
 #include <gtest/gtest.h>
 
+#include <cfenv>
+#include <cfloat>
 #include <cstring>
 #include <vector>
 
 #include "platform/Utf8ToCp932.h"
 #include "platform/gtk/DesktopClipboard.h"
 #include "platform/gtk/DesktopDialogs.h"
+#include "platform/gtk/EventPump.h"
 #include "platform/gtk/KeyTranslation.h"
 #include "platform/gtk/RingCanvas.h"
 #include "platform/gtk/SystemMenuPopup.h"
@@ -175,6 +179,37 @@ TEST(RingCanvasBlackTest, AFillInBlackWritesOnlyWhereTheCanvasWasDrawnIn) {
   canvas.Inked({0, 0, 1, 1});
   canvas.Move({0, 0, 8, 8}, 0, -1);
   EXPECT_EQ(canvas.Blacken({0, 0, 8, 8}), (Rect{0, 0, 8, 8}));
+}
+
+// What the toolkit works out while it runs sets floating-point flags of its own (on a virtual
+// display its reading of a pointer motion divides by zero).
+gboolean ComputeLikeTheToolkit(gpointer ran) {
+  volatile double zero = 0;
+  volatile double large = DBL_MAX;
+  volatile double results[] = {zero / zero, 1 / zero, large * 2};
+  (void)results;
+  *static_cast<bool*>(ran) = true;
+  return G_SOURCE_REMOVE;
+}
+
+TEST(EventPumpTest, TheToolkitsFloatingPointFlagsNeverReachTheProgram) {
+  const std::pair<const char*, void (*)(EventPump&)> looks[] = {
+      {"polled", [](EventPump& pump) { pump.PollEvents(); }},
+      {"waited for", [](EventPump& pump) { pump.WaitEvents(platform::Deadline::After(20)); }},
+  };
+  for (const auto& [what, look] : looks) {
+    SCOPED_TRACE(what);
+    EventPump pump;
+    bool ran = false;
+    g_idle_add(ComputeLikeTheToolkit, &ran);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    // A flag of the program's own arithmetic waits for the program's next check.
+    std::feraiseexcept(FE_DIVBYZERO);
+    look(pump);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), FE_DIVBYZERO);
+    std::feclearexcept(FE_ALL_EXCEPT);
+  }
 }
 
 }  // namespace

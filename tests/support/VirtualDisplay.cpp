@@ -403,6 +403,11 @@ bool VirtualDisplay::Click(int x, int y, int button, int count) const {
              .status == 0;
 }
 
+bool VirtualDisplay::MovePointer(int x, int y) const {
+  return Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)}, kToolLimit)
+             .status == 0;
+}
+
 bool VirtualDisplay::Resize(WindowId window, int width, int height) const {
   const Connection x(name_);
   if (!x || width <= 0 || height <= 0) return false;

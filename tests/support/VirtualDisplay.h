@@ -103,6 +103,8 @@ class VirtualDisplay {
            std::chrono::milliseconds delay = std::chrono::milliseconds(12)) const;
   // Moves the pointer to (x, y) of the screen and clicks `button` `count` times (1 left, 3 right).
   bool Click(int x, int y, int button = 1, int count = 1) const;
+  // Moves the pointer to (x, y) of the screen, through the points in between.
+  bool MovePointer(int x, int y) const;
   // Asks for a new size or place, as a window manager would; the window may refuse.
   bool Resize(WindowId window, int width, int height) const;
   bool Move(WindowId window, int x, int y) const;

@@ -141,6 +141,10 @@ TEST_F(WindowRunTestWithNames, TaroAndHanakoSeeTheirFortuneInTheWindowInItsColou
   EXPECT_EQ(RunDown(*shown, left + kGridWidth - 1, top, kBlack), kGridHeight);
 
   ASSERT_NO_FATAL_FAILURE(TypeLine("たろう"));
+  // The pointer crosses the grid while a name is typed: what the toolkit works out for its
+  // motion must leave the computation's arithmetic alone.
+  ASSERT_TRUE(display_.MovePointer(window_.x + 100, window_.y + 100));
+  ASSERT_TRUE(display_.MovePointer(window_.x + 300, window_.y + 200));
   ASSERT_NO_FATAL_FAILURE(TypeLine("はなこ"));
   ASSERT_TRUE(WaitForText(kFinalPrompt)) << lastText_ << Dump();
   EXPECT_EQ(lastText_, kTaroHanakoScreen);
