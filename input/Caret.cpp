@@ -15,9 +15,7 @@ void ShowCaretAtCursor(platform::WindowHandle window, const ScreenState& state) 
   const platform::Point at{(state.cursorColumn - state.viewOrigin.column) * state.cellSize.width,
                            (state.cursorRow - state.viewOrigin.row) * state.cellSize.height};
   PlaceConversionWindow(window, at.x, at.y);
-  platform::Platform& platform = platform::ThePlatform();
-  platform.Caret().SetPosition(at);
-  platform.Caret().Show(window);
+  platform::ThePlatform().Caret().ShowAt(window, at);
 }
 
 void ShowOrHide(platform::WindowHandle window, const ScreenState& state, bool show) {

@@ -40,6 +40,20 @@ void TextCaret::Hide(WindowHandle window) {
   Changed();
 }
 
+void TextCaret::ShowAt(WindowHandle window, Point position) {
+  if (caret_.owner == 0) return;
+  bool changed = false;
+  if (caret_.position != position) {
+    caret_.position = position;
+    changed = true;
+  }
+  if (caret_.owner == window && !caret_.visible) {
+    caret_.visible = true;
+    changed = true;
+  }
+  if (changed) Changed();
+}
+
 bool TextCaret::HasInputMethod() const {
   return backend_.HasInputMethod();
 }

@@ -31,6 +31,8 @@ class TextCaret {
   // Only the owner shows and hides the caret; it is shown or not, no count is kept.
   void Show(WindowHandle window);
   void Hide(WindowHandle window);
+  // SetPosition and then Show, the backend hearing of both changes at once.
+  void ShowAt(WindowHandle window, Point position);
   const CaretState& State() const { return caret_; }
 
   bool HasInputMethod() const;

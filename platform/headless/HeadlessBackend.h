@@ -130,7 +130,8 @@ class HeadlessBackend : public Backend,
   void CopyPixels(Canvas destination, Rect area, Canvas source, Point sourceOrigin) override;
   void ScrollPixels(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy) override;
   Rgb NearestColor(Rgb color) const override { return nearest_ ? nearest_(color) : color; }
-  // Field by field: the caret has just changed one of them, and each is read as it was written.
+  // Field by field: the caret has just changed one or two of them, and each is read as it was
+  // written.
   void CaretChanged(const CaretState& caret) override {
     caret_.owner = caret.owner;
     caret_.size = caret.size;
