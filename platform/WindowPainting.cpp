@@ -14,7 +14,7 @@ void WindowPainting::Invalidate(WindowHandle window, const Rect* area, bool eras
   const Rect client = state->ClientRect();
   const Rect added = area ? Intersect(*area, client) : client;
   if (added.IsEmpty()) return;
-  state->invalid = Union(state->invalid, added);
+  windows_.SetInvalid(*state, Union(state->invalid, added));
   state->erase = state->erase || erase;
 }
 
@@ -67,7 +67,7 @@ PaintContext WindowPainting::BeginPaint(WindowHandle window) {
     state = windows_.Find(window);
     if (state == nullptr) return context;
   }
-  state->invalid = {};
+  windows_.SetInvalid(*state, {});
   return context;
 }
 
@@ -82,7 +82,7 @@ Rect WindowPainting::GetUpdateRect(WindowHandle window) const {
 
 void WindowPainting::Validate(WindowHandle window) {
   if (WindowState* state = windows_.Find(window)) {
-    state->invalid = {};
+    windows_.SetInvalid(*state, {});
     state->erase = false;
   }
 }

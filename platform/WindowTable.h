@@ -32,7 +32,7 @@ struct WindowState {
   bool minimized = false;
   bool enabled = true;
   bool destroying = false;
-  Rect invalid;
+  Rect invalid;  // set through WindowTable::SetInvalid, which counts the windows with one
   bool erase = false;
   ScrollBarState bars[2];
   Menu systemMenu;
@@ -64,7 +64,17 @@ class WindowTable {
   }
   void Remove(WindowHandle window) {
     if (last_ != nullptr && last_->handle == window) last_ = nullptr;
-    std::erase_if(windows_, [&](const auto& state) { return state->handle == window; });
+    std::erase_if(windows_, [&](const auto& state) {
+      if (state->handle != window) return false;
+      if (!state->invalid.IsEmpty()) --invalidWindows_;
+      return true;
+    });
+  }
+  // The window's invalid area becomes `area`.
+  void SetInvalid(WindowState& state, Rect area) {
+    invalidWindows_ +=
+        static_cast<int>(!area.IsEmpty()) - static_cast<int>(!state.invalid.IsEmpty());
+    state.invalid = area;
   }
   // Every open window, the oldest first.
   std::vector<WindowHandle> Handles() const {
@@ -74,6 +84,8 @@ class WindowTable {
   }
   // The oldest window that is shown and has an invalid area; nullptr when none.
   const WindowState* FirstToPaint() const {
+    // Every look at the queue asks: nearly always no window has an invalid area.
+    if (invalidWindows_ == 0) return nullptr;
     for (const auto& state : windows_) {
       if (!state->invalid.IsEmpty() && state->Visible()) return state.get();
     }
@@ -84,6 +96,7 @@ class WindowTable {
   std::vector<std::unique_ptr<WindowState>> windows_;
   WindowState* last_ = nullptr;  // one of windows_, or none
   WindowHandle nextHandle_ = 1;
+  int invalidWindows_ = 0;  // the windows whose invalid area is not empty
 };
 
 }  // namespace tavorix::platform

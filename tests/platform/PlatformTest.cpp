@@ -154,6 +154,32 @@ TEST_F(PlatformTest, PaintComesOnlyForVisibleWindowsAndNeverSpins) {
   EXPECT_FALSE(platform().Messages().Peek(m, false) && m.kind == MessageKind::Paint);
 }
 
+// A window with nothing to paint, validated or destroyed, takes no paint from another window,
+// however often that one was invalidated.
+TEST_F(PlatformTest, APaintIsFoundWhateverOtherWindowsWithoutOneDid) {
+  const WindowHandle other = Open();
+  const WindowHandle window = Open();
+  Drain();
+  Message m;
+  for (const bool destroy : {false, true}) {
+    platform().Painting().Invalidate(window, nullptr, false);
+    platform().Painting().Invalidate(window, nullptr, false);
+    if (destroy) {
+      platform().Windows().Destroy(other);
+    } else {
+      platform().Painting().Validate(other);
+    }
+    bool found = false;
+    while ((found = platform().Messages().Peek(m, true)) && m.kind != MessageKind::Paint) {
+      platform().Messages().Dispatch(m);
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(m.window, window);
+    platform().Painting().Validate(window);
+    EXPECT_FALSE(platform().Messages().Peek(m, false));
+  }
+}
+
 // The client area is 80 × 24: the strip that a move uncovers is to be painted, also where the
 // moved area reaches beyond the client area and its pixels would have come from outside.
 // A display that has no memory for the native side of a window.
