@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pango.h>
 #include <pixman.h>
 
@@ -69,8 +68,7 @@ class CellFont {
   std::unordered_map<std::string, Glyph> texts_;
 };
 
-// Whether fontconfig's best match for `family` is that family itself, in `config` (null: the
-// current configuration).
-bool FontconfigHasFamily(FcConfig* config, const char* family);
+// Whether fontconfig's best match for `family` is that family itself.
+bool FontconfigHasFamily(const char* family);
 
 }  // namespace tavorix::platform::desktop
