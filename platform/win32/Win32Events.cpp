@@ -3,6 +3,7 @@
 // events then become the window system's messages.
 #include "platform/win32/NativeRecords.h"
 
+#include "platform/win32/SystemFloatFlags.h"
 #include "platform/win32/Win32Backend.h"
 
 namespace tavorix::platform::win32 {
@@ -12,6 +13,7 @@ namespace {
 // The messages waiting for the thread, each to its window's procedure. A quit message of the
 // system is not the program's (the window system hands out its own), so it is dropped.
 void DispatchWaiting() {
+  const SystemFloatFlags system;
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) continue;

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <map>
 
+#include "platform/win32/SystemFloatFlags.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Backend.h"
 
@@ -212,7 +213,12 @@ MessageBoxResult Win32Backend::MessageBox(const MessageBoxRequest& request) {
                          : nullptr;
   helpPressed_ = false;
   boxOpen_ = true;
-  MessageBoxW(owner, Cp932ToWide(request.text).c_str(), Cp932ToWide(request.title).c_str(), style);
+  {
+    // The box's own loop runs the system's code on this thread.
+    const SystemFloatFlags system;
+    MessageBoxW(owner, Cp932ToWide(request.text).c_str(), Cp932ToWide(request.title).c_str(),
+                style);
+  }
   boxOpen_ = false;
   if (hook != nullptr) UnhookWindowsHookEx(hook);
   DeliverKept();

@@ -4,6 +4,7 @@
 
 #include <windowsx.h>
 
+#include "platform/win32/SystemFloatFlags.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Backend.h"
 
@@ -459,10 +460,14 @@ void Win32Backend::OpenSystemMenu(WindowHandle window, std::optional<Point> at) 
     place = {whole.left, client.y};
   }
   menuOpen_ = true;
-  const UINT command = static_cast<UINT>(TrackPopupMenu(
-      GetSystemMenu(hwnd, FALSE),
-      TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RIGHTBUTTON, place.x,
-      place.y, 0, hwnd, nullptr));
+  const UINT command = [&] {
+    // The menu's own loop runs the system's code on this thread.
+    const SystemFloatFlags system;
+    return static_cast<UINT>(TrackPopupMenu(
+        GetSystemMenu(hwnd, FALSE),
+        TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RIGHTBUTTON, place.x,
+        place.y, 0, hwnd, nullptr));
+  }();
   menuOpen_ = false;
   if (command != 0 && Find(window) != nullptr) {
     if (IsPlatformCommand(command)) {

@@ -355,6 +355,10 @@ TEST_P(Win32ProgramTest, TheWindowIsTypedIntoAndShowsTheFortuneInItsColours) {
   const WindowInfo window = StartWindow();
   ASSERT_NE(window.id, 0u);
   TypeLine("たろう");
+  // The pointer crosses the grid between the names: what the system works out for its motion
+  // must leave the computation's arithmetic alone.
+  ASSERT_TRUE(display_.MovePointer(window.x + 100, window.y + 100));
+  ASSERT_TRUE(display_.MovePointer(window.x + 300, window.y + 200));
   TypeLine("はなこ");
   const std::string screen = ScreenTextOnce("何かキーを押してください。");
   const std::vector<std::string> lines = CopiedLines(screen);
