@@ -37,20 +37,6 @@ class EventBackend {
   // when the queue is empty. Returns false on timeout; a wait without limit returns false only
   // when no event can ever come again (the platform then hands out a quit).
   virtual bool WaitEvents(const Deadline& deadline) = 0;
-
-  // What a look for the next message got from the backend, when the queue had nothing to hand out.
-  enum class Gathered : std::uint8_t {
-    Polled,   // the poll found native events: the queue is looked at before any wait
-    Arrived,  // the poll found none and the wait that followed made a message (WaitEvents: true)
-    Nothing,  // the poll found none and the wait gave up (WaitEvents: false)
-  };
-  // For a queue with nothing to hand out: PollEvents and, when the poll found no native event at
-  // all (so the queue is as it was), WaitEvents in the same call. A backend that cannot tell
-  // whether its poll found anything only polls, as the default does.
-  virtual Gathered PollOrWaitEvents(const Deadline& /*deadline*/) {
-    PollEvents();
-    return Gathered::Polled;
-  }
 };
 
 // The native windows behind the window system's windows, and their frames.

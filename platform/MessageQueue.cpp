@@ -68,22 +68,7 @@ inline void MessageQueue::TakeFront(Message& out) {
 
 bool MessageQueue::Get(Message& out) {
   while (true) {
-    if (queue_.Empty() && !quitCode_ && windows_.FirstToPaint() == nullptr) {
-      // Nothing to hand out: the backend may poll and, when its poll finds nothing, wait in the
-      // same call, as a look after such a poll would find nothing either.
-      const EventBackend::Gathered gathered = events_.PollOrWaitEvents(Deadline::Never());
-      if (gathered == EventBackend::Gathered::Arrived) {
-        if (queue_.Empty()) continue;
-        TakeFront(out);
-        break;
-      }
-      if (gathered == EventBackend::Gathered::Nothing) {
-        if (Peek(out, true)) break;
-        return QuitForGood(out);
-      }
-    } else {
-      events_.PollEvents();
-    }
+    events_.PollEvents();
     if (Look(out, true)) break;
     if (events_.WaitEvents(Deadline::Never())) {
       // The queue was empty before the wait, so what the wait posted is at its front: a second
@@ -93,15 +78,11 @@ bool MessageQueue::Get(Message& out) {
       break;
     }
     if (Peek(out, true)) break;
-    return QuitForGood(out);
+    // No event can ever come again: the program is told to end instead of waiting for ever.
+    out = Message{0, MessageKind::Quit, 0, 0};
+    return false;
   }
   return out.kind != MessageKind::Quit;
-}
-
-bool MessageQueue::QuitForGood(Message& out) {
-  // No event can ever come again: the program is told to end instead of waiting for ever.
-  out = Message{0, MessageKind::Quit, 0, 0};
-  return false;
 }
 
 bool MessageQueue::Wait(int timeoutMs) {

@@ -89,8 +89,6 @@ class MessageQueue {
   bool Look(Message& out, bool remove);
   // Takes the oldest posted message (there is one) into `out`, noting the key state it changes.
   void TakeFront(Message& out);
-  // The quit message for a wait that gave up for good; false.
-  static bool QuitForGood(Message& out);
   // A paint that the procedure left unanswered validates the window, so the queue never spins.
   void ValidateUnanswered(WindowHandle window);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <typeinfo>
 
 #include "platform/TransparentText.h"
 
@@ -53,29 +52,13 @@ WindowHandle HeadlessBackend::MainWindow() const {
   return windows_.empty() ? 0 : windows_.begin()->first;
 }
 
-[[gnu::always_inline]] inline bool HeadlessBackend::Deliver(const NativeEvent& event) {
-  const WindowHandle window = event.window != 0 ? event.window : MainWindow();
-  // Typing first, without the frame of the whole table; each of the two finds the window once.
-  if (event.kind == NativeEvent::Kind::Character) {
-    return platform_->Native().Character(window, static_cast<std::uint8_t>(event.code));
-  }
-  if (event.kind == NativeEvent::Kind::Key) {
-    return platform_->Native().Key(window, static_cast<std::uint16_t>(event.code), event.down,
-                                   event.system);
-  }
-  if (!platform_->Windows().IsWindow(window)) return false;
-  DeliverOther(window, event);
-  return true;
-}
-
-inline bool HeadlessBackend::PollSource() {
+void HeadlessBackend::PollEvents() {
   while (auto event = source_->Poll()) {
-    if (Deliver(*event)) return true;
+    if (Deliver(*event)) return;
   }
-  return false;
 }
 
-inline bool HeadlessBackend::WaitSource(const Deadline& deadline) {
+bool HeadlessBackend::WaitEvents(const Deadline& deadline) {
   while (auto event = source_->Wait(deadline)) {
     if (Deliver(*event)) return true;
   }
@@ -88,20 +71,19 @@ inline bool HeadlessBackend::WaitSource(const Deadline& deadline) {
   return true;
 }
 
-void HeadlessBackend::PollEvents() {
-  PollSource();
-}
-
-bool HeadlessBackend::WaitEvents(const Deadline& deadline) {
-  return WaitSource(deadline);
-}
-
-EventBackend::Gathered HeadlessBackend::PollOrWaitEvents(const Deadline& deadline) {
-  // A display that polls or waits in a way of its own (a test's) is asked the ordinary way.
-  if (typeid(*this) != typeid(HeadlessBackend)) return EventBackend::PollOrWaitEvents(deadline);
-  // An event the poll delivered changed something; one for a window that is gone changed nothing.
-  if (PollSource()) return Gathered::Polled;
-  return WaitSource(deadline) ? Gathered::Arrived : Gathered::Nothing;
+bool HeadlessBackend::Deliver(const NativeEvent& event) {
+  const WindowHandle window = event.window != 0 ? event.window : MainWindow();
+  // Typing first, without the frame of the whole table; each of the two finds the window once.
+  if (event.kind == NativeEvent::Kind::Character) {
+    return platform_->Native().Character(window, static_cast<std::uint8_t>(event.code));
+  }
+  if (event.kind == NativeEvent::Kind::Key) {
+    return platform_->Native().Key(window, static_cast<std::uint16_t>(event.code), event.down,
+                                   event.system);
+  }
+  if (!platform_->Windows().IsWindow(window)) return false;
+  DeliverOther(window, event);
+  return true;
 }
 
 void HeadlessBackend::DeliverOther(WindowHandle window, const NativeEvent& event) {

@@ -107,7 +107,6 @@ class HeadlessBackend : public Backend,
 
   void PollEvents() override;
   bool WaitEvents(const Deadline& deadline) override;
-  Gathered PollOrWaitEvents(const Deadline& deadline) override;
   Size DefaultClientSize() const override { return {80, 24}; }
   void WindowCreated(WindowHandle window, const CreateParams& params) override;
   void WindowDestroyed(WindowHandle window) override;
@@ -165,12 +164,6 @@ class HeadlessBackend : public Backend,
     Size restored;  // the client size to go back to from maximised or minimised
   };
 
-  // Delivers the events that are there already, up to the first one for a window that exists;
-  // false when there was none such.
-  bool PollSource();
-  // Delivers the next events up to the first one for a window that exists; false when none came
-  // before the deadline. The source run dry, a wait without limit closes the main window once.
-  bool WaitSource(const Deadline& deadline);
   bool Deliver(const NativeEvent& event);
   // Every event but typing, for a window that exists.
   [[gnu::noinline]] void DeliverOther(WindowHandle window, const NativeEvent& event);
