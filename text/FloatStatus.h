@@ -4,6 +4,8 @@
 #include <cfenv>
 #include <limits>
 
+#include "platform/FloatFlags.h"
+
 namespace tavorix {
 
 // Floating arithmetic runs with 64 bits of mantissa, rounding to nearest, all exceptions masked; a
@@ -11,20 +13,8 @@ namespace tavorix {
 using FloatValue = long double;
 static_assert(std::numeric_limits<FloatValue>::digits >= 64);
 
-// The status flags that are set (FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW, FE_UNDERFLOW, FE_INEXACT),
-// read without a call: this is the common case of every check.
-inline int RaisedFloatFlags() {
-#if defined(__x86_64__) && defined(__GNUC__)
-  // The x87 unit (the extended arithmetic) and the SSE unit keep their flags in the same bits.
-  unsigned short x87 = 0;
-  unsigned int sse = 0;
-  __asm__ volatile("fnstsw %0" : "=am"(x87) : : "memory");
-  __asm__ volatile("stmxcsr %0" : "=m"(sse) : : "memory");
-  return static_cast<int>((x87 | sse) & FE_ALL_EXCEPT);
-#else
-  return std::fetestexcept(FE_ALL_EXCEPT);
-#endif
-}
+// The status flags that are set, read without a call: this is the common case of every check.
+using platform::RaisedFloatFlags;
 
 // Clears the flags `raised` and reports them: 5 for an invalid operation, else 11 for a division
 // by zero, else 6 for an overflow.

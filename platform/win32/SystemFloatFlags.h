@@ -8,6 +8,8 @@
 
 #include <cfenv>
 
+#include "platform/FloatFlags.h"
+
 namespace tavorix::platform::win32 {
 
 // For the life of the scope: the status flags are the program's again when it ends, those set
@@ -28,18 +30,7 @@ class SystemFloatFlags {
   SystemFloatFlags& operator=(const SystemFloatFlags&) = delete;
 
  private:
-  static int Raised() {
-#if defined(__x86_64__) && defined(__GNUC__)
-    // The x87 unit and the SSE unit keep their flags in the same bits.
-    unsigned short x87 = 0;
-    unsigned int sse = 0;
-    __asm__ volatile("fnstsw %0" : "=am"(x87) : : "memory");
-    __asm__ volatile("stmxcsr %0" : "=m"(sse) : : "memory");
-    return static_cast<int>((x87 | sse) & FE_ALL_EXCEPT);
-#else
-    return std::fetestexcept(FE_ALL_EXCEPT);
-#endif
-  }
+  static int Raised() { return RaisedFloatFlags(); }
 
   int before_;
 };
