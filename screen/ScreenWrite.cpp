@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/ByteSearch.h"
 #include "screen/CellStore.h"
 #include "screen/ScreenModel.h"
 #include "screen/ScreenReports.h"
@@ -18,22 +19,10 @@ bool Lead(char byte) {
   return IsLeadByte(static_cast<std::uint8_t>(byte));
 }
 
-// The first carriage return or line feed from `from` on; the end when there is none. Eight bytes
-// are looked at at once while eight remain: written text is mostly without either.
+// The first carriage return or line feed from `from` on; the end when there is none.
 std::size_t NextBreak(std::string_view bytes, std::size_t from) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHighs = 0x8080808080808080;
-  std::size_t i = from;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t eight = 0;
-    std::memcpy(&eight, bytes.data() + i, sizeof eight);
-    // A byte equal to the one looked for is zero after the xor; the subtraction borrows there.
-    const std::uint64_t returns = eight ^ (kOnes * kCarriageReturn);
-    const std::uint64_t feeds = eight ^ (kOnes * kLineFeed);
-    if ((((returns - kOnes) & ~returns) | ((feeds - kOnes) & ~feeds)) & kHighs) break;
-  }
-  while (i < bytes.size() && bytes[i] != kCarriageReturn && bytes[i] != kLineFeed) ++i;
-  return i;
+  return from + platform::FindEitherByte(reinterpret_cast<const std::uint8_t*>(bytes.data()) + from,
+                                         bytes.size() - from, kCarriageReturn, kLineFeed);
 }
 
 // True when the byte at `index`, classified from the first byte, begins a double-byte character.

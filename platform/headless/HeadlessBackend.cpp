@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ByteSearch.h"
 #include "platform/TransparentText.h"
 
 namespace tavorix::platform {
@@ -19,20 +20,9 @@ bool ShowsNothing(const PixelImage& image, Rect area) {
   return true;
 }
 
-// Whether any of the `size` bytes is `a` or `b`; eight bytes are looked at at once while eight
-// remain.
+// Whether any of the `size` bytes is `a` or `b`.
 bool HoldsEither(const std::uint8_t* bytes, std::size_t size, std::uint8_t a, std::uint8_t b) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHighs = 0x8080808080808080;
-  const auto holdsZero = [](std::uint64_t word) { return ((word - kOnes) & ~word & kHighs) != 0; };
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t eight = 0;
-    std::memcpy(&eight, bytes + i, sizeof eight);
-    if (holdsZero(eight ^ (kOnes * a)) || holdsZero(eight ^ (kOnes * b))) return true;
-  }
-  return std::any_of(bytes + i, bytes + size,
-                     [&](std::uint8_t byte) { return byte == a || byte == b; });
+  return FindEitherByte(bytes, size, a, b) != size;
 }
 
 }  // namespace
