@@ -100,13 +100,6 @@ void MessageQueue::PostQuit(std::uintptr_t code) {
   quitCode_ = code;
 }
 
-std::intptr_t MessageQueue::Send(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
-                                 std::intptr_t lParam) {
-  const WindowState* state = windows_.Find(window);
-  if (state == nullptr || state->procedure == nullptr) return 0;
-  return state->procedure(window, kind, wParam, lParam);
-}
-
 void MessageQueue::ValidateUnanswered(WindowHandle window) {
   platform_.Painting().Validate(window);
 }

@@ -41,13 +41,13 @@ class MessageQueue {
   std::uint64_t Posted() const { return posted_; }
   // Calls the window's procedure at once; 0 for a window that does not exist.
   std::intptr_t Send(WindowHandle window, MessageKind kind, std::uintptr_t wParam = 0,
-                     std::intptr_t lParam = 0);
+                     std::intptr_t lParam = 0) {
+    const WindowState* state = windows_.Find(window);
+    if (state == nullptr || state->procedure == nullptr) return 0;
+    return state->procedure(window, kind, wParam, lParam);
+  }
   std::intptr_t Dispatch(const Message& message) {
-    const WindowState* state = windows_.Find(message.window);
-    const std::intptr_t result =
-        state != nullptr && state->procedure != nullptr
-            ? state->procedure(message.window, message.kind, message.wParam, message.lParam)
-            : 0;
+    const std::intptr_t result = Send(message.window, message.kind, message.wParam, message.lParam);
     if (message.kind == MessageKind::Paint) ValidateUnanswered(message.window);
     return result;
   }
