@@ -33,8 +33,9 @@ class EventBackend {
   virtual ~EventBackend() = default;
   // Turns the native events that are already waiting into messages, without blocking.
   virtual void PollEvents() = 0;
-  // Blocks until at least one native event became a message, or the deadline passed. Called only
-  // when the queue is empty. Returns false on timeout; a wait without limit returns false only
+  // Blocks until at least one native event became a message, or the deadline passed; events that
+  // are already waiting are turned into messages first, as a poll would. Called only when the
+  // queue is empty. Returns false on timeout; a wait without limit returns false only
   // when no event can ever come again (the platform then hands out a quit).
   virtual bool WaitEvents(const Deadline& deadline) = 0;
 };

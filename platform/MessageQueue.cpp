@@ -68,8 +68,12 @@ inline void MessageQueue::TakeFront(Message& out) {
 
 bool MessageQueue::Get(Message& out) {
   while (true) {
-    events_.PollEvents();
-    if (Look(out, true)) break;
+    // With nothing queued, no quit and no window to paint the wait comes next, and it takes the
+    // backend's waiting events first: a look at them before it would only ask the backend twice.
+    if (!queue_.Empty() || quitCode_ || windows_.FirstToPaint() != nullptr) {
+      events_.PollEvents();
+      if (Look(out, true)) break;
+    }
     if (events_.WaitEvents(Deadline::Never())) {
       // The queue was empty before the wait, so what the wait posted is at its front: a second
       // look at the backend's events could only queue more behind it.
