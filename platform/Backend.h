@@ -103,6 +103,23 @@ class DrawingBackend {
   virtual Size TextExtent(FontHandle font, std::string_view bytes) = 0;
   virtual std::int32_t DrawText(Canvas canvas, FontHandle font, Point at, std::string_view bytes,
                                 Rgb glyph, Rgb fill, bool opaque) = 0;
+  // A row of text: the underlay (copied from its surface, or filled), then each run drawn as
+  // DrawText draws it. The default makes exactly those calls; a backend that can draw the row at
+  // once more cheaply does so, with the same result.
+  virtual void DrawTextRow(const TextRowDrawing& row) {
+    if (const Underlay* underlay = row.underlay) {
+      if (underlay->surface != 0) {
+        CopyPixels(row.canvas, underlay->area, {Canvas::Kind::Surface, underlay->surface},
+                   underlay->sourceOrigin);
+      } else {
+        FillRect(row.canvas, underlay->area, underlay->color);
+      }
+    }
+    for (const TextRun& run : row.runs) {
+      DrawText(row.canvas, row.font, {run.x, row.y}, row.bytes.substr(run.first, run.count),
+               run.glyph, run.fill, run.opaque);
+    }
+  }
   virtual void FillRect(Canvas canvas, Rect area, Rgb color) = 0;
   // Returns false when the surface cannot be made.
   virtual bool CreateSurface(SurfaceHandle surface, Size size) = 0;

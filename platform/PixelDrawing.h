@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -29,6 +30,37 @@ struct Canvas {
   bool operator==(const Canvas&) const = default;
 };
 
+// One piece of a row of text: `count` bytes of the row from `first` on, drawn at x in `glyph`,
+// over `fill` where opaque.
+struct TextRun {
+  std::int32_t x;
+  std::uint16_t first;
+  std::uint16_t count;
+  Rgb glyph;
+  Rgb fill;
+  bool opaque;
+};
+
+// What the area of a row of text shows before the text is drawn over it: the pixels of a surface
+// from `sourceOrigin` on, or without a surface the colour `color`.
+struct Underlay {
+  Rect area;
+  SurfaceHandle surface = 0;
+  Point sourceOrigin;
+  Rgb color;
+};
+
+// A row of text drawn in one call: the underlay first, when there is one, then each run at y,
+// its bytes taken from `bytes`.
+struct TextRowDrawing {
+  Canvas canvas;
+  FontHandle font = 0;
+  const Underlay* underlay = nullptr;
+  std::int32_t y = 0;
+  std::string_view bytes;
+  std::span<const TextRun> runs;
+};
+
 class PixelDrawing {
  public:
   PixelDrawing(DrawingBackend& backend, WindowPainting& painting)
@@ -40,6 +72,8 @@ class PixelDrawing {
   // Returns the drawn width in pixels.
   std::int32_t DrawText(Canvas canvas, FontHandle font, Point at, std::string_view bytes, Rgb glyph,
                         Rgb fill, bool opaque);
+  // A row of text in one call, as CopyPixels or FillRect and one DrawText per run would draw it.
+  void DrawTextRow(const TextRowDrawing& row);
   void FillRect(Canvas canvas, Rect area, Rgb color);
   // 0 when the surface cannot be made.
   SurfaceHandle CreateSurface(Size size);

@@ -1,6 +1,7 @@
 #include "screen/CellDrawing.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -55,10 +56,9 @@ std::int32_t SameLookUntil(const TextRow& cells, std::int32_t start, std::int32_
   return i;
 }
 
-}  // namespace
-
-CellSpan WholeCharacters(const TextScreen& screen, std::int32_t row, std::int32_t first,
-                         std::int32_t end) {
+// WholeCharacters, for the callers in this file.
+inline CellSpan WholeSpan(const TextScreen& screen, std::int32_t row, std::int32_t first,
+                          std::int32_t end) {
   CellSpan span{std::max(first, 0), std::min(end, screen.state.columns)};
   if (!screen.buffer || row < 0 || row >= screen.buffer->RowCount() || span.first >= span.end) {
     return span;
@@ -69,43 +69,99 @@ CellSpan WholeCharacters(const TextScreen& screen, std::int32_t row, std::int32_
   return span;
 }
 
+}  // namespace
+
+CellSpan WholeCharacters(const TextScreen& screen, std::int32_t row, std::int32_t first,
+                         std::int32_t end) {
+  return WholeSpan(screen, row, first, end);
+}
+
 void DrawCellRuns(const TextScreen& screen, platform::Canvas canvas, platform::Point gridOrigin,
                   std::int32_t row, std::int32_t first, std::int32_t end) {
-  DrawWholeCellRuns(screen, canvas, gridOrigin, row, WholeCharacters(screen, row, first, end));
+  DrawWholeCellRuns(screen, canvas, gridOrigin, row, WholeSpan(screen, row, first, end));
+}
+
+void DrawRestoredCellRuns(const TextScreen& screen, platform::Canvas canvas,
+                          platform::Point gridOrigin, std::int32_t row, std::int32_t first,
+                          std::int32_t end) {
+  const CellSpan span = WholeSpan(screen, row, first, end);
+  const platform::Underlay underlay =
+      CellsUnderlay(screen, gridOrigin, span.first, row, span.end - span.first, 1);
+  DrawWholeCellRuns(screen, canvas, gridOrigin, row, span, &underlay);
+}
+
+platform::Underlay CellsUnderlay(const TextScreen& screen, platform::Point gridOrigin,
+                                 std::int32_t column, std::int32_t row, std::int32_t columns,
+                                 std::int32_t rows) {
+  const CellSize& cell = screen.state.cellSize;
+  return {
+      {gridOrigin.x + column * cell.width, gridOrigin.y + row * cell.height,
+       gridOrigin.x + (column + columns) * cell.width, gridOrigin.y + (row + rows) * cell.height},
+      screen.surface,
+      {column * cell.width, row * cell.height},
+      screen.backgroundBrush};
 }
 
 void DrawWholeCellRuns(const TextScreen& screen, platform::Canvas canvas,
-                       platform::Point gridOrigin, std::int32_t row, CellSpan span) {
+                       platform::Point gridOrigin, std::int32_t row, CellSpan span,
+                       const platform::Underlay* underlay) {
   const ScreenState& state = screen.state;
+  platform::PixelDrawing& drawing = platform::ThePlatform().Drawing();
+  platform::TextRowDrawing drawn{canvas, screen.font, underlay, 0, {}, {}};
   if (!screen.buffer || row < 0 || row >= screen.buffer->RowCount()) {
+    if (underlay != nullptr) drawing.DrawTextRow(drawn);
     return;
   }
   const TextRow& cells = screen.buffer->Row(row);
-  const std::int32_t first = span.first;
-  const std::int32_t end = span.end;
-  platform::Platform& platform = platform::ThePlatform();
-  const std::string_view bytes(reinterpret_cast<const char*>(cells.bytes.data()), kRowCells);
-  const std::int32_t y = gridOrigin.y + row * state.cellSize.height;
-  for (std::int32_t start = first; start < end;) {
-    // The run goes on over cells of the same look, and over the second byte of a pair whatever
-    // its look.
-    std::int32_t stop = SameLookUntil(cells, start, start + 1, end);
-    while (stop < end && TrailOfPair(cells, stop))
-      stop = SameLookUntil(cells, start, stop + 1, end);
+  drawn.y = gridOrigin.y + row * state.cellSize.height;
+  drawn.bytes = std::string_view(reinterpret_cast<const char*>(cells.bytes.data()), kRowCells);
+  // The run of cells from `start` on that has the look of its first cell (and the second byte of
+  // a pair whatever its look); false when it is not drawn: blank cells drawn transparent.
+  const auto nextRun = [&](std::int32_t start, platform::TextRun& run) {
+    std::int32_t stop = SameLookUntil(cells, start, start + 1, span.end);
+    while (stop < span.end && TrailOfPair(cells, stop))
+      stop = SameLookUntil(cells, start, stop + 1, span.end);
     const CellLook look = CellColors(cells.colors[start], cells.attributes[start]);
-    const platform::Rgb palette =
-        state.foregroundPalette[static_cast<std::size_t>(look.index & 15)];
-    if (look.reversed || !Blank(cells, start, stop)) {
-      const platform::Rgb glyph =
-          look.reversed ? state.backgroundPalette[static_cast<std::size_t>(state.background & 15)]
-                        : palette;
-      platform.Drawing().DrawText(
-          canvas, screen.font, {gridOrigin.x + start * state.cellSize.width, y},
-          bytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(stop - start)),
-          glyph, palette, look.reversed);
-    }
-    start = stop;
+    run.x = gridOrigin.x + start * state.cellSize.width;
+    run.first = static_cast<std::uint16_t>(start);
+    run.count = static_cast<std::uint16_t>(stop - start);
+    if (!look.reversed && Blank(cells, start, stop)) return false;
+    run.fill = state.foregroundPalette[static_cast<std::size_t>(look.index & 15)];
+    run.glyph = look.reversed
+                    ? state.backgroundPalette[static_cast<std::size_t>(state.background & 15)]
+                    : run.fill;
+    run.opaque = look.reversed;
+    return true;
+  };
+  if (span.first >= span.end) {
+    if (underlay != nullptr) drawing.DrawTextRow(drawn);
+    return;
   }
+  platform::TextRun run;
+  const bool shown = nextRun(span.first, run);
+  if (span.first + run.count == span.end) {
+    // One look over the whole span, the usual row of text.
+    if (shown) drawn.runs = {&run, 1};
+    if (shown || underlay != nullptr) drawing.DrawTextRow(drawn);
+    return;
+  }
+  // More runs go to the drawing in batches: a few slots are cheaper to make than one for every
+  // cell. The underlay goes with the first batch.
+  std::array<platform::TextRun, 8> runs;
+  std::size_t count = 0;
+  if (shown) runs[count++] = run;
+  for (std::int32_t start = span.first + run.count; start < span.end; start += run.count) {
+    if (!nextRun(start, run)) continue;
+    if (count == runs.size()) {
+      drawn.runs = {runs.data(), count};
+      drawing.DrawTextRow(drawn);
+      drawn.underlay = nullptr;
+      count = 0;
+    }
+    runs[count++] = run;
+  }
+  drawn.runs = {runs.data(), count};
+  if (count != 0 || drawn.underlay != nullptr) drawing.DrawTextRow(drawn);
 }
 
 }  // namespace tavorix

@@ -1,5 +1,6 @@
-// Drawing cells of the text screen: each row as runs of equal colour number and attribute, one
-// drawing call per run, so painting, immediate drawing and the picture copy show the same.
+// Drawing cells of the text screen: each row as runs of equal colour number and attribute, the
+// row's runs in one drawing call, so painting, immediate drawing and the picture copy show the
+// same.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +26,23 @@ CellSpan WholeCharacters(const TextScreen& screen, std::int32_t row, std::int32_
 void DrawCellRuns(const TextScreen& screen, platform::Canvas canvas, platform::Point gridOrigin,
                   std::int32_t row, std::int32_t first, std::int32_t end);
 
-// As DrawCellRuns, for cells `span` of `row` that WholeCharacters gave: no character is cut.
+// As DrawCellRuns, for cells `span` of `row` that WholeCharacters gave: no character is cut. The
+// underlay, when given, is put down first in the same drawing call.
 void DrawWholeCellRuns(const TextScreen& screen, platform::Canvas canvas,
-                       platform::Point gridOrigin, std::int32_t row, CellSpan span);
+                       platform::Point gridOrigin, std::int32_t row, CellSpan span,
+                       const platform::Underlay* underlay = nullptr);
+
+// What a block of cells shows before its text is drawn again: the DrawingSurface, or without one
+// the background brush, so that no glyph drawn there before shows through.
+platform::Underlay CellsUnderlay(const TextScreen& screen, platform::Point gridOrigin,
+                                 std::int32_t column, std::int32_t row, std::int32_t columns,
+                                 std::int32_t rows);
+
+// Restores cells `first` to `end` − 1 of `row` (widened as WholeCharacters widens them) and draws
+// them over it, in one drawing call.
+void DrawRestoredCellRuns(const TextScreen& screen, platform::Canvas canvas,
+                          platform::Point gridOrigin, std::int32_t row, std::int32_t first,
+                          std::int32_t end);
 
 // The pixel of the window's client area where cell 0,0 of the grid is, by the view origin.
 inline platform::Point WindowGridOrigin(const ScreenState& state) {

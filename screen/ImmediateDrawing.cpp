@@ -12,43 +12,28 @@ bool Hidden(const TextScreen& screen) {
   return platform::ThePlatform().Windows().IsMinimized(screen.window);
 }
 
-// Restores a block of cells from the DrawingSurface, or without one fills it with the background
-// brush, so that no glyph drawn there before shows through.
-void RestoreCells(const TextScreen& screen, platform::Canvas canvas, platform::Point origin,
-                  std::int32_t column, std::int32_t row, std::int32_t columns, std::int32_t rows) {
-  const CellSize& cell = screen.state.cellSize;
-  const platform::Rect area{origin.x + column * cell.width, origin.y + row * cell.height,
-                            origin.x + (column + columns) * cell.width,
-                            origin.y + (row + rows) * cell.height};
-  platform::Platform& platform = platform::ThePlatform();
-  if (screen.surface != 0) {
-    platform.Drawing().CopyPixels(canvas, area, {platform::Canvas::Kind::Surface, screen.surface},
-                                  {column * cell.width, row * cell.height});
-  } else {
-    platform.Drawing().FillRect(canvas, area, screen.backgroundBrush);
-  }
-}
-
 // Draws the cells of `area` over their restored area. A double-byte character cut by either end
 // of a row is restored and drawn whole.
 void ShowDamage(const TextScreen& screen, CellArea area) {
   if (area.firstRow >= area.endRow || area.firstColumn >= area.endColumn || Hidden(screen)) return;
   const platform::Canvas canvas = platform::WindowPainting::GetWindowCanvas(screen.window);
   const platform::Point origin = WindowGridOrigin(screen.state);
-  CellSpan span = WholeCharacters(screen, area.firstRow, area.firstColumn, area.endColumn);
   if (area.endRow == area.firstRow + 1) {
-    // One row, the usual damage of a write: its span is whole already.
-    RestoreCells(screen, canvas, origin, span.first, area.firstRow, span.end - span.first, 1);
-    DrawWholeCellRuns(screen, canvas, origin, area.firstRow, span);
+    // One row, the usual damage of a write, restored and drawn in one call.
+    DrawRestoredCellRuns(screen, canvas, origin, area.firstRow, area.firstColumn, area.endColumn);
     return;
   }
+  CellSpan span = WholeCharacters(screen, area.firstRow, area.firstColumn, area.endColumn);
   for (std::int32_t row = area.firstRow + 1; row < area.endRow; ++row) {
     const CellSpan whole = WholeCharacters(screen, row, area.firstColumn, area.endColumn);
     span = {std::min(span.first, whole.first), std::max(span.end, whole.end)};
   }
-  RestoreCells(screen, canvas, origin, span.first, area.firstRow, span.end - span.first,
-               area.endRow - area.firstRow);
-  for (std::int32_t row = area.firstRow; row < area.endRow; ++row) {
+  const platform::Underlay underlay =
+      CellsUnderlay(screen, origin, span.first, area.firstRow, span.end - span.first,
+                    area.endRow - area.firstRow);
+  DrawWholeCellRuns(screen, canvas, origin, area.firstRow,
+                    WholeCharacters(screen, area.firstRow, span.first, span.end), &underlay);
+  for (std::int32_t row = area.firstRow + 1; row < area.endRow; ++row) {
     DrawCellRuns(screen, canvas, origin, row, span.first, span.end);
   }
 }

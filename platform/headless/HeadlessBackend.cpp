@@ -235,10 +235,82 @@ Size HeadlessBackend::TextExtent(FontHandle font, std::string_view bytes) {
 std::int32_t HeadlessBackend::DrawText(Canvas canvas, FontHandle font, Point at,
                                        std::string_view bytes, Rgb glyph, Rgb fill, bool opaque) {
   ++counts_.drawText;
-  const Size cell = CellOf(font);
-  const std::int32_t width = cell.width * static_cast<std::int32_t>(bytes.size());
   PixelImage* image = Image(canvas);
   if (image == nullptr) return 0;
+  return DrawTextInto(*image, CellOf(font), at, bytes, glyph, fill, opaque);
+}
+
+void HeadlessBackend::DrawTextRow(const TextRowDrawing& row) {
+  // Counted as the calls the row stands for, so the counts say how much was drawn either way.
+  counts_.drawText += static_cast<int>(row.runs.size());
+  PixelImage* image = Image(row.canvas);
+  const std::int32_t y = row.y;
+  const Size cell = CellOf(row.font);
+  // A byte to a pixel, the usual font, on a row of the image.
+  const bool pixelRow =
+      image != nullptr && cell.width == 1 && cell.height == 1 && y >= 0 && y < image->Height();
+  if (const Underlay* underlay = row.underlay) {
+    const Rect& area = underlay->area;
+    const PixelImage* from =
+        underlay->surface != 0 ? Image({Canvas::Kind::Surface, underlay->surface}) : nullptr;
+    const Point source = underlay->sourceOrigin;
+    if (pixelRow && from != nullptr && area.top == y && area.bottom == y + 1 && area.left >= 0 &&
+        area.left < area.right && area.right <= image->Width() && source.x >= 0 &&
+        source.x + area.Width() <= from->Width() && source.y >= 0 && source.y < from->Height()) {
+      // The row's own pixels back from the surface, the usual restore of a row of text.
+      ++counts_.copyPixels;
+      std::copy_n(&from->At(source.x, source.y), area.Width(), &image->At(area.left, y));
+    } else {
+      Restore(image, *underlay);
+    }
+  }
+  if (image == nullptr) return;
+  const auto* text = reinterpret_cast<const std::uint8_t*>(row.bytes.data());
+  for (const TextRun& run : row.runs) {
+    const std::uint8_t* runText = text + run.first;
+    // No blank for the rule of transparent text to judge: the bytes go straight along the row,
+    // as DrawTextInto draws them.
+    if (pixelRow &&
+        (run.opaque || !HoldsEither(runText, run.count, kBlankCode, kFullWidthBlankCode >> 8))) {
+      Pixel* pixels = &image->At(0, y);
+      const std::int32_t left = std::max(run.x, 0);
+      const std::int32_t right = std::min(run.x + run.count, image->Width());
+      const std::uint8_t* from = runText - run.x;
+      const Rgb glyph = run.glyph;
+      if (run.opaque) {
+        const Rgb fill = run.fill;
+        for (std::int32_t x = left; x < right; ++x) pixels[x] = {from[x], glyph, fill};
+      } else {
+        for (std::int32_t x = left; x < right; ++x) {
+          pixels[x].byte = from[x];
+          pixels[x].glyph = glyph;
+        }
+      }
+      continue;
+    }
+    DrawTextInto(*image, cell, {run.x, y}, row.bytes.substr(run.first, run.count), run.glyph,
+                 run.fill, run.opaque);
+  }
+}
+
+void HeadlessBackend::Restore(PixelImage* image, const Underlay& underlay) {
+  if (underlay.surface == 0) {
+    ++counts_.fillRect;
+    if (image != nullptr) image->Fill(underlay.area, {kBlankCode, underlay.color, underlay.color});
+    return;
+  }
+  ++counts_.copyPixels;
+  const PixelImage* from = Image({Canvas::Kind::Surface, underlay.surface});
+  if (image != nullptr && from != nullptr) {
+    image->CopyFrom(underlay.area, *from, underlay.sourceOrigin);
+  }
+}
+
+std::int32_t HeadlessBackend::DrawTextInto(PixelImage& picture, Size cell, Point at,
+                                           std::string_view bytes, Rgb glyph, Rgb fill,
+                                           bool opaque) {
+  PixelImage* image = &picture;
+  const std::int32_t width = cell.width * static_cast<std::int32_t>(bytes.size());
   // The pixels the text covers: each byte is drawn over its cell of them.
   const Rect drawn = image->Clip({at.x, at.y, at.x + width, at.y + cell.height});
   if (drawn.IsEmpty()) return width;

@@ -123,6 +123,7 @@ class HeadlessBackend : public Backend,
   Size TextExtent(FontHandle font, std::string_view bytes) override;
   std::int32_t DrawText(Canvas canvas, FontHandle font, Point at, std::string_view bytes, Rgb glyph,
                         Rgb fill, bool opaque) override;
+  void DrawTextRow(const TextRowDrawing& row) override;
   void FillRect(Canvas canvas, Rect area, Rgb color) override;
   bool CreateSurface(SurfaceHandle surface, Size size) override;
   void DestroySurface(SurfaceHandle surface) override;
@@ -165,6 +166,11 @@ class HeadlessBackend : public Backend,
   };
 
   bool Deliver(const NativeEvent& event);
+  // Puts the underlay of a row of text into the image (none: only counted).
+  void Restore(PixelImage* image, const Underlay& underlay);
+  // Draws text into an image whose cells are `cell` pixels; gives the drawn width.
+  static std::int32_t DrawTextInto(PixelImage& image, Size cell, Point at, std::string_view bytes,
+                                   Rgb glyph, Rgb fill, bool opaque);
   // Every event but typing, for a window that exists.
   [[gnu::noinline]] void DeliverOther(WindowHandle window, const NativeEvent& event);
   void ResizeTo(WindowHandle window, Size client, SizeKind kind);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tavorix::platform {
@@ -173,6 +175,97 @@ TEST_F(HeadlessBackendTest, CopiesAndScrollsMovePixelsWithinTheirArea) {
   EXPECT_EQ(platform.Drawing().CreateSurface({4, 3}), 0u);
   EXPECT_EQ(display->Counts().copyPixels, 2);
   EXPECT_EQ(display->Counts().scrollPixels, 1);
+}
+
+// A row of text drawn in one call leaves the pixels and counts that its underlay and one DrawText
+// per run leave: the calls the backend interface makes by default, compared on a second display.
+TEST(HeadlessTextRowTest, ARowDrawnAtOnceShowsWhatItsSingleCallsShow) {
+  const Rgb white{255, 255, 255}, red{255, 0, 0}, grey{9, 9, 9};
+  const Canvas target{Canvas::Kind::Surface, 1};
+  constexpr SurfaceHandle kUnder = 2;
+  // The bytes of the row: letters, blanks, a full-width blank and a pair.
+  const std::string_view bytes =
+      "ab cd\x81\x40"
+      "ef\x82\xA0"
+      "gh  ";
+  const auto run = [](std::int32_t x, std::uint16_t first, std::uint16_t count, Rgb glyph, Rgb fill,
+                      bool opaque) { return TextRun{x, first, count, glyph, fill, opaque}; };
+  struct Case {
+    const char* name;
+    Size cell;
+    std::optional<Underlay> underlay;
+    std::int32_t y;
+    std::vector<TextRun> runs;
+  };
+  const std::vector<Case> cases = {
+      {"one transparent run over its restored row",
+       {1, 1},
+       Underlay{{2, 1, 7, 2}, kUnder, {2, 1}, {}},
+       1,
+       {run(2, 0, 5, white, red, false)}},
+      {"blanks and a full-width blank left to the rule",
+       {1, 1},
+       Underlay{{0, 2, 14, 3}, kUnder, {0, 2}, {}},
+       2,
+       {run(0, 0, 14, white, red, false)}},
+      {"opaque and transparent runs",
+       {1, 1},
+       Underlay{{3, 0, 12, 1}, 0, {}, grey},
+       0,
+       {run(3, 3, 4, red, white, true), run(7, 7, 5, white, red, false)}},
+      {"runs cut by both edges",
+       {1, 1},
+       Underlay{{-3, 3, 22, 4}, kUnder, {-3, 3}, {}},
+       3,
+       {run(-3, 0, 5, white, red, true), run(17, 9, 5, red, white, false)}},
+      {"a row below the image",
+       {1, 1},
+       Underlay{{0, 9, 5, 10}, kUnder, {0, 9}, {}},
+       9,
+       {run(0, 0, 5, white, red, false)}},
+      {"a restore from another place of the surface",
+       {1, 1},
+       Underlay{{1, 1, 6, 2}, kUnder, {4, 3}, {}},
+       1,
+       {run(1, 9, 5, white, red, false)}},
+      {"wide cells",
+       {2, 2},
+       Underlay{{2, 2, 16, 4}, kUnder, {2, 2}, {}},
+       2,
+       {run(2, 0, 7, white, red, false), run(16, 7, 2, red, grey, true)}},
+      {"no underlay", {1, 1}, std::nullopt, 1, {run(4, 2, 8, white, red, false)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessBackend displays[2];
+    for (HeadlessBackend& display : displays) {
+      ASSERT_TRUE(display.CreateSurface(1, {20, 5}));
+      ASSERT_TRUE(display.CreateSurface(kUnder, {20, 5}));
+      const FontHandle font = display.SystemFixedFont();
+      display.FillRect({Canvas::Kind::Surface, kUnder}, {0, 0, 20, 5}, grey);
+      display.DrawText({Canvas::Kind::Surface, kUnder}, font, {0, 3}, "under the row", red, white,
+                       false);
+      // What the target showed: nothing on the left half, text on the right.
+      display.DrawText(target, font, {10, 0}, "0123456789", white, grey, true);
+      display.DrawText(target, font, {10, 2}, "0123456789", white, grey, true);
+      display.ResetCounts();
+    }
+    const FontHandle font =
+        c.cell == Size{1, 1} ? displays[0].SystemFixedFont() : displays[0].CreateFont(c.cell);
+    if (font != displays[1].SystemFixedFont()) displays[1].CreateFont(c.cell);
+    const TextRowDrawing row{target, font, c.underlay ? &*c.underlay : nullptr, c.y, bytes, c.runs};
+    displays[0].DrawTextRow(row);
+    displays[1].DrawingBackend::DrawTextRow(row);
+    for (std::int32_t y = 0; y < 5; ++y) {
+      for (std::int32_t x = 0; x < 20; ++x) {
+        ASSERT_EQ(displays[0].Pixels(target)->At(x, y), displays[1].Pixels(target)->At(x, y))
+            << x << "," << y;
+      }
+    }
+    EXPECT_EQ(displays[0].Counts().drawText, displays[1].Counts().drawText);
+    EXPECT_EQ(displays[0].Counts().copyPixels, displays[1].Counts().copyPixels);
+    EXPECT_EQ(displays[0].Counts().fillRect, displays[1].Counts().fillRect);
+  }
 }
 
 }  // namespace
