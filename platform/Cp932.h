@@ -28,6 +28,22 @@ constexpr std::uint16_t CharacterCode(std::string_view character) {
              : static_cast<std::uint8_t>(character[0]);
 }
 
+// Six characters of code page 932 stand at the same place of the JIS table as in the JIS
+// character sets (EUC-JP, Shift_JIS) but go by other Unicode names there: ～ ∥ － ￠ ￡ ￢ of code
+// page 932 are 〜 ‖ − ¢ £ ¬ of those sets, whose converters know only the JIS names. The JIS
+// name of such a character, else 0.
+constexpr char32_t JisUnicodeName(std::uint16_t code) {
+  switch (code) {
+    case 0x8160: return U'\u301C';
+    case 0x8161: return U'\u2016';
+    case 0x817C: return U'\u2212';
+    case 0x8191: return U'\u00A2';
+    case 0x8192: return U'\u00A3';
+    case 0x81CA: return U'\u00AC';
+    default: return 0;
+  }
+}
+
 constexpr std::uint16_t kBlankCode = 0x20;
 constexpr std::uint16_t kFullWidthBlankCode = 0x8140;
 

@@ -18,6 +18,8 @@ namespace {
 
 constexpr char kCp932[] = "CP932";
 constexpr char kReplacement[] = "?";
+// Code points as the C library's wide characters, a form its converter has built in.
+constexpr char kWideCharacters[] = "WCHAR_T";
 
 // One iconv descriptor per direction, opened on first use and closed at exit; the locale's
 // character set is looked up on every call, so a changed locale gets descriptors of its own.
@@ -68,6 +70,37 @@ std::optional<std::string> ConvertPiece(const char* to, const char* from, std::s
   return std::string(buffer, out);
 }
 
+// A code page 932 text in the character set `codeset`, as Cp932ToLocale gives it.
+std::string ConvertCp932Text(const char* codeset, std::string_view text) {
+  std::string out;
+  iconv_t descriptor = Descriptors().Get(codeset, kCp932);
+  if (descriptor == DescriptorCache::kNoDescriptor) return std::string(text.size(), '?');
+  // The whole text at once; only a character without a form in the locale (or cut off by the
+  // end) is taken alone, and becomes "?".
+  iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+  char buffer[1024];
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  while (inLeft > 0) {
+    char* to = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t result = iconv(descriptor, &in, &inLeft, &to, &outLeft);
+    out.append(buffer, to);
+    if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    const std::size_t take = CharacterLength(std::string_view(in, inLeft), 0);
+    out += kReplacement;
+    in += take;
+    inLeft -= take;
+    iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+  }
+  char* to = buffer;
+  std::size_t outLeft = sizeof buffer;
+  if (iconv(descriptor, nullptr, nullptr, &to, &outLeft) != static_cast<std::size_t>(-1)) {
+    out.append(buffer, to);
+  }
+  return out;
+}
+
 }  // namespace
 
 void SetLocaleFromEnvironment() {
@@ -97,33 +130,28 @@ std::optional<std::string> LocaleCharacterToCp932(std::string_view character) {
 }
 
 std::string Cp932ToLocale(std::string_view text) {
+  const char* codeset = nl_langinfo(CODESET);
+  if (std::strcmp(codeset, "UTF-8") == 0) return ConvertCp932Text(codeset, text);
+  // Any other set is asked for the six characters by their JIS names first: the JIS sets know
+  // them by those alone.
   std::string out;
-  iconv_t descriptor = Descriptors().Get(nl_langinfo(CODESET), kCp932);
-  if (descriptor == DescriptorCache::kNoDescriptor) return std::string(text.size(), '?');
-  // The whole text at once; only a character without a form in the locale (or cut off by the
-  // end) is taken alone, and becomes "?".
-  iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
-  char buffer[1024];
-  char* in = const_cast<char*>(text.data());
-  std::size_t inLeft = text.size();
-  while (inLeft > 0) {
-    char* to = buffer;
-    std::size_t outLeft = sizeof buffer;
-    const std::size_t result = iconv(descriptor, &in, &inLeft, &to, &outLeft);
-    out.append(buffer, to);
-    if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    const std::size_t take = CharacterLength(std::string_view(in, inLeft), 0);
-    out += kReplacement;
-    in += take;
-    inLeft -= take;
-    iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+  std::size_t converted = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = CharacterLength(text, at);
+    const char32_t jis = length == 2 ? JisUnicodeName(CharacterCode(text.substr(at, 2))) : 0;
+    const wchar_t wide = static_cast<wchar_t>(jis);
+    const std::optional<std::string> form =
+        jis == 0 ? std::nullopt
+                 : ConvertPiece(codeset, kWideCharacters,
+                                {reinterpret_cast<const char*>(&wide), sizeof wide});
+    if (form) {
+      out += ConvertCp932Text(codeset, text.substr(converted, at - converted));
+      out += *form;
+      converted = at + length;
+    }
+    at += length;
   }
-  char* to = buffer;
-  std::size_t outLeft = sizeof buffer;
-  if (iconv(descriptor, nullptr, nullptr, &to, &outLeft) != static_cast<std::size_t>(-1)) {
-    out.append(buffer, to);
-  }
-  return out;
+  return out + ConvertCp932Text(codeset, text.substr(converted));
 }
 
 bool LocaleConvertersAvailable() {

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <optional>
 
+#include "platform/Cp932.h"
 #include "platform/terminal/CharsetConverter.h"
 
 namespace tavorix::platform::terminal {
@@ -48,13 +49,25 @@ bool IsPrivateUse(char32_t u) {
   return (u >= 0xE000 && u <= 0xF8FF) || u >= 0xF0000;
 }
 
+bool IsUnicode(const std::string& codeset) {
+  std::string plain;
+  for (const char c : codeset) {
+    if (c != '-' && c != '_') plain += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  }
+  return plain == "UTF8";
+}
+
 }  // namespace
 
 // The conversions and widths that the entries are made from.
 class GlyphMaker {
  public:
   explicit GlyphMaker(const std::string& codeset)
-      : toUnicode_(kUnicodeUnits, "CP932"), toTerminal_(codeset.c_str(), kUnicodeUnits) {}
+      : unicode(IsUnicode(codeset)),
+        toUnicode_(kUnicodeUnits, "CP932"),
+        toTerminal_(codeset.c_str(), kUnicodeUnits) {}
+
+  const bool unicode;  // the terminal's set is UTF-8
 
   std::optional<char32_t> Unicode(std::string_view cp932) {
     std::string out;
@@ -124,17 +137,12 @@ Glyph MakeDouble(GlyphMaker& maker, std::uint16_t code, const Glyph& missing) {
   if (!u || IsPrivateUse(*u)) return missing;
   const int width = maker.Width(*u);
   if (width < 1) return missing;
-  const auto text = maker.TerminalText(*u);
+  // A terminal of a JIS set knows the six characters of Cp932.h by their JIS names alone.
+  const char32_t jis = maker.unicode ? 0 : JisUnicodeName(code);
+  auto text = jis != 0 ? maker.TerminalText(jis) : std::nullopt;
+  if (!text) text = maker.TerminalText(*u);
   if (!text) return missing;
   return MakeGlyph(*text, width != 2, false);
-}
-
-bool IsUnicode(const std::string& codeset) {
-  std::string plain;
-  for (const char c : codeset) {
-    if (c != '-' && c != '_') plain += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  }
-  return plain == "UTF8";
 }
 
 // The frame's pieces in the terminal's line characters where it shows them a column wide (an
@@ -174,7 +182,7 @@ GlyphTable GlyphTable::Build(const std::string& codeset) {
   GlyphMaker& maker = *table.maker_;
   table.missingSingle_ = MakeGlyph("?", false, true);
   table.missingDouble_ = MakeSubstitute(maker, kGetaMark, 2);
-  table.frameColumns_ = MakeFramePieces(maker, IsUnicode(codeset), table.frame_);
+  table.frameColumns_ = MakeFramePieces(maker, maker.unicode, table.frame_);
   return table;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/MadeLocales.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/TemporaryConfigHome.h"
 
@@ -116,6 +117,29 @@ TEST_F(PipeRunTest, APlainAsciiLocaleIsTakenAsUtf8) {
     const Outcome outcome = Run("たろう\nはなこ\nx", "", locale);
     EXPECT_EQ(outcome.status, 0) << locale;
     EXPECT_EQ(outcome.output, kTaroHanako) << locale;
+  }
+}
+
+// 〜 ‖ − ¢ £ ¬ are code page 932's ～ ∥ － ￠ ￡ ￢ under their JIS names: typed in a JIS locale,
+// the screen shows them as typed, not as "?" or as other characters of the set.
+TEST_F(PipeRunTest, AJisLocaleShowsTheCharactersThatCodePage932NamesOtherwise) {
+  struct JisCase {
+    const char* charmap;
+    std::string typed;  // 〜‖−¢£¬ in that set
+  };
+  for (const JisCase& c :
+       {JisCase{"EUC-JP", "\xa1\xc1\xa1\xc2\xa1\xdd\xa1\xf1\xa1\xf2\xa2\xcc"},
+        JisCase{"SHIFT_JIS", "\x81\x60\x81\x61\x81\x7c\x81\x91\x81\x92\x81\xca"}}) {
+    const std::string locale = "ja_JP." + std::string(c.charmap);
+    const Outcome outcome =
+        Run(c.typed + "\nx\nx", "",
+            locale + " LOCPATH='" + testing::JapaneseLocales(c.charmap).string() + "'");
+    EXPECT_EQ(outcome.status, 0) << locale;
+    // Their first line ends with the name: the prompt's colon, a space and the name as typed.
+    const std::size_t row = outcome.output.find('\n', 1);
+    ASSERT_NE(row, std::string::npos) << locale;
+    EXPECT_EQ(outcome.output.substr(row - c.typed.size(), c.typed.size()), c.typed) << locale;
+    EXPECT_EQ(outcome.output.find('?'), std::string::npos) << locale;
   }
 }
 

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphCase{"UTF-8", 0xB1, "ｱ", false, false}, GlyphCase{"UTF-8", 0x82A0, "あ", false, false},
         GlyphCase{"UTF-8", 0x8140, "　", false, false},
         GlyphCase{"UTF-8", 0x815F, "＼", false, false},
+        GlyphCase{"UTF-8", 0x8160, "～", false, false},
+        GlyphCase{"UTF-8", 0x817C, "－", false, false},
         // East Asian ambiguous: a terminal may draw them one column wide.
         GlyphCase{"UTF-8", 0x819B, "○", true, false}, GlyphCase{"UTF-8", 0x81A6, "※", true, false},
         GlyphCase{"UTF-8", 0x83BF, "α", true, false}, GlyphCase{"UTF-8", 0x8441, "Б", true, false},
@@ -62,6 +64,12 @@ INSTANTIATE_TEST_SUITE_P(OtherCharacterSets, GlyphTableTest,
                                          GlyphCase{"EUC-JP", 0x849F, "\xa8\xa1", true, false},
                                          GlyphCase{"EUC-JP", 0x8740, "\xa2\xae", false, true},
                                          GlyphCase{"EUC-JP", 0x01, "?", false, true},
+                                         // ～ ∥ ￢ by their JIS names 〜 ‖ ¬, at their JIS places.
+                                         GlyphCase{"EUC-JP", 0x8160, "\xa1\xc1", false, false},
+                                         GlyphCase{"EUC-JP", 0x8161, "\xa1\xc2", true, false},
+                                         GlyphCase{"EUC-JP", 0x81CA, "\xa2\xcc", false, false},
+                                         GlyphCase{"SHIFT_JIS", 0x8160, "\x81\x60", false, false},
+                                         GlyphCase{"SHIFT_JIS", 0x817C, "\x81\x7c", false, false},
                                          GlyphCase{"SHIFT_JIS", 0x82A0, "\x82\xa0", false, false},
                                          GlyphCase{"ANSI_X3.4-1968", 'z', "z", false, false},
                                          GlyphCase{"ANSI_X3.4-1968", 0x82A0, "??", false, true}));

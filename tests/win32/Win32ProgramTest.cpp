@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/MadeLocales.h"
 #include "tests/support/VirtualDisplay.h"
 
 namespace tavorix::test {
@@ -52,24 +53,6 @@ std::string ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// A Japanese locale of the test's own (localedef needs no root), made once per test process.
-const fs::path& JapaneseLocales() {
-  static const fs::path directory = [] {
-    const fs::path made =
-        fs::temp_directory_path() / ("tavorix4-locales-" + std::to_string(getpid()));
-    fs::create_directories(made);
-    const std::string command =
-        "localedef -i ja_JP -f UTF-8 '" + (made / "ja_JP.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "localedef failed";
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(JapaneseLocales(), ignored);
-    });
-    return made;
-  }();
-  return directory;
-}
-
 struct WineLocale {
   const char* name;
   bool japanese;
@@ -77,7 +60,7 @@ struct WineLocale {
 
 std::vector<std::string> LocaleEnvironment(const WineLocale& locale) {
   if (!locale.japanese) return {"LANG=C", "LC_ALL="};
-  return {"LANG=ja_JP.UTF-8", "LC_ALL=", "LOCPATH=" + JapaneseLocales().string()};
+  return {"LANG=ja_JP.UTF-8", "LC_ALL=", "LOCPATH=" + testing::JapaneseLocales("UTF-8").string()};
 }
 
 void ExpectTheBandsOfTheResult(const Picture& picture) {
