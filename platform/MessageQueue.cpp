@@ -18,6 +18,7 @@ void MessageQueue::PostedMessages::Grow() {
 }
 
 bool MessageQueue::Peek(Message& out, bool remove) {
+  TakeBackHandedOver();
   events_.PollEvents();
   return Look(out, remove);
 }
@@ -59,10 +60,14 @@ inline void MessageQueue::TakeFront(Message& out) {
   out.wParam = front.wParam;
   out.lParam = front.lParam;
   queue_.PopFront();
+  NoteKeyState(out);
+}
+
+inline void MessageQueue::NoteKeyState(const Message& taken) {
   const auto keyMessage =
-      static_cast<unsigned>(out.kind) - static_cast<unsigned>(MessageKind::KeyDown);
+      static_cast<unsigned>(taken.kind) - static_cast<unsigned>(MessageKind::KeyDown);
   if (keyMessage < 4) {
-    keysDown_.set(static_cast<std::uint16_t>(out.wParam), (keyMessage & 1) == 0);
+    keysDown_.set(static_cast<std::uint16_t>(taken.wParam), (keyMessage & 1) == 0);
   }
 }
 
@@ -70,11 +75,21 @@ bool MessageQueue::Get(Message& out) {
   while (true) {
     // With nothing queued, no quit and no window to paint the wait comes next, and it takes the
     // backend's waiting events first: a look at them before it would only ask the backend twice.
-    if (!queue_.Empty() || quitCode_ || windows_.FirstToPaint() != nullptr) {
+    if (handedOver_ != nullptr || !queue_.Empty() || quitCode_ ||
+        windows_.FirstToPaint() != nullptr) {
+      TakeBackHandedOver();
       events_.PollEvents();
       if (Look(out, true)) break;
     }
-    if (events_.WaitEvents(Deadline::Never())) {
+    receiver_ = &out;
+    const bool waited = events_.WaitEvents(Deadline::Never());
+    receiver_ = nullptr;
+    if (handedOver_ != nullptr) {
+      handedOver_ = nullptr;
+      NoteKeyState(out);
+      break;
+    }
+    if (waited) {
       // The queue was empty before the wait, so what the wait posted is at its front: a second
       // look at the backend's events could only queue more behind it.
       if (queue_.Empty()) continue;
@@ -90,6 +105,7 @@ bool MessageQueue::Get(Message& out) {
 }
 
 bool MessageQueue::Wait(int timeoutMs) {
+  TakeBackHandedOver();
   Message message;
   // A message that is there already needs no clock: the deadline is taken only for a real wait.
   if (Peek(message, false)) return true;

@@ -32,8 +32,12 @@ class MessageQueue {
   bool Wait(int timeoutMs);
   // Inline with Dispatch: every typed key passes through both.
   void Post(const Message& message) {
-    queue_.PushBack(message);
     ++posted_;
+    if (receiver_ != nullptr) {
+      HandOver(message);
+      return;
+    }
+    queue_.PushBack(message);
   }
   void PostQuit(std::uintptr_t code);
   // How many messages were posted so far: a backend's wait compares it before and after to tell
@@ -74,6 +78,12 @@ class MessageQueue {
       slots_[(first_ + count_) & mask_] = message;
       ++count_;
     }
+    void PushFront(const Message& message) {
+      if (count_ == capacity_) Grow();
+      first_ = (first_ - 1) & mask_;
+      slots_[first_] = message;
+      ++count_;
+    }
 
    private:
     void Grow();
@@ -89,6 +99,27 @@ class MessageQueue {
   bool Look(Message& out, bool remove);
   // Takes the oldest posted message (there is one) into `out`, noting the key state it changes.
   void TakeFront(Message& out);
+  // Notes the key state that a key message taken changes.
+  void NoteKeyState(const Message& taken);
+  // The first message posted while a Get waits with nothing queued goes straight into the Get's
+  // message instead of through the ring.
+  void HandOver(const Message& message) {
+    // Field by field, like TakeFront: the message was made a moment ago, field by field.
+    receiver_->window = message.window;
+    receiver_->kind = message.kind;
+    receiver_->wParam = message.wParam;
+    receiver_->lParam = message.lParam;
+    handedOver_ = receiver_;
+    receiver_ = nullptr;
+  }
+  // A look at the queue from inside a Get's wait (a procedure answering what the backend sent
+  // it) finds the message handed to that Get where it belongs, at the front of the queue.
+  void TakeBackHandedOver() {
+    receiver_ = nullptr;
+    if (handedOver_ == nullptr) return;
+    queue_.PushFront(*handedOver_);
+    handedOver_ = nullptr;
+  }
   // A paint that the procedure left unanswered validates the window, so the queue never spins.
   void ValidateUnanswered(WindowHandle window);
 
@@ -99,6 +130,8 @@ class MessageQueue {
   std::optional<std::uintptr_t> quitCode_;
   std::bitset<65536> keysDown_;  // by virtual key: down as of the key messages taken
   std::uint64_t posted_ = 0;
+  Message* receiver_ = nullptr;    // the message of a Get waiting with nothing queued
+  Message* handedOver_ = nullptr;  // it, once a message was handed over, until the Get returns
 };
 
 }  // namespace tavorix::platform

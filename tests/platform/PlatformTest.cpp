@@ -133,6 +133,56 @@ TEST_F(PlatformTest, GetTakesEveryMessageOnceInOrderAroundAWait) {
   EXPECT_EQ(m.kind, MessageKind::Quit);
 }
 
+// A display whose wait turns one press into three messages and, still inside the wait, looks at
+// the queue (as a procedure answering what a backend sends it may): with a Get or a Peek.
+class LookInsideTheWait : public HeadlessBackend {
+ public:
+  explicit LookInsideTheWait(bool withGet) : withGet_(withGet) {}
+  bool WaitEvents(const Deadline& /*deadline*/) override {
+    if (waited_) return HeadlessBackend::WaitEvents(Deadline::After(0));
+    waited_ = true;
+    Inject(NativeEvent::KeyDown(kKeyShift));
+    Inject(NativeEvent::Char('a'));
+    shiftDownInside = ThePlatform().Messages().IsKeyDown(kKeyShift);
+    Message m;
+    if (withGet_ ? ThePlatform().Messages().Get(m) : ThePlatform().Messages().Peek(m, false)) {
+      seenInside = m;
+    }
+    Inject(NativeEvent::Char('b'));
+    return true;
+  }
+
+  bool shiftDownInside = true;
+  Message seenInside;
+
+ private:
+  bool withGet_;
+  bool waited_ = false;
+};
+
+TEST_F(PlatformTest, ALookFromInsideAWaitFindsWhatTheWaitPostedOldestFirst) {
+  for (const bool withGet : {false, true}) {
+    SCOPED_TRACE(withGet ? "Get inside the wait" : "Peek inside the wait");
+    auto backend = std::make_unique<LookInsideTheWait>(withGet);
+    LookInsideTheWait* display = backend.get();
+    InstallPlatform(std::make_unique<Platform>(std::move(backend)));
+    ASSERT_TRUE(platform().Windows().RegisterClass({"TEST", 0, TestProcedure, Rgb{}}));
+    Open(false);
+    Message m;
+    ASSERT_TRUE(platform().Messages().Get(m));
+    EXPECT_FALSE(display->shiftDownInside);  // posted, not yet taken
+    EXPECT_EQ(display->seenInside.kind, MessageKind::KeyDown);
+    std::vector<std::uintptr_t> taken{m.wParam};
+    while (platform().Messages().Peek(m, true)) taken.push_back(m.wParam);
+    // What the look inside took is not taken again; the rest comes in order.
+    const std::vector<std::uintptr_t> rest = withGet
+                                                 ? std::vector<std::uintptr_t>{'a', 'b'}
+                                                 : std::vector<std::uintptr_t>{kKeyShift, 'a', 'b'};
+    EXPECT_EQ(taken, rest);
+    EXPECT_TRUE(platform().Messages().IsKeyDown(kKeyShift));
+  }
+}
+
 TEST_F(PlatformTest, PaintComesOnlyForVisibleWindowsAndNeverSpins) {
   const WindowHandle hidden = Open(false);
   platform().Painting().Invalidate(hidden, nullptr, true);
