@@ -1,15 +1,18 @@
-// The program's icon "MainIcon" in the sizes a desktop uses, as PNG files built into the program
-// (from data/icons), so that a window shows it wherever the program runs from.
+// The program's icon "MainIcon" in the sizes a desktop uses, built into the program (decoded at
+// build time from the PNG files in data/icons), so that a window shows it wherever the program
+// runs from.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tavorix::platform::desktop {
 
 struct EmbeddedPicture {
   int size;  // width and height in pixels
-  const unsigned char* png;
-  std::size_t length;
+  // size × size pixels, a row at a time from the top, each as non-premultiplied ARGB
+  // (alpha in the top byte): the form of the window's icon property.
+  const std::uint32_t* argb;
 };
 
 // The smallest first.

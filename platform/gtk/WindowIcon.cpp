@@ -4,6 +4,7 @@
 #include <gdk/gdkx.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/gtk/MainIcon.h"
@@ -15,36 +16,35 @@ namespace {
 // Items of the icon property sent in one request at most.
 constexpr std::size_t kItemsPerRequest = 2048;
 
-// The pictures are PNG files: they are read as such, without looking up their type in the
-// desktop's file-type database (which would be loaded for it).
-GdkPixbuf* DecodePng(const EmbeddedPicture& picture) {
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-  if (loader == nullptr) return nullptr;
-  GdkPixbuf* decoded = nullptr;
-  if (gdk_pixbuf_loader_write(loader, picture.png, picture.length, nullptr) &&
-      gdk_pixbuf_loader_close(loader, nullptr)) {
-    decoded = gdk_pixbuf_loader_get_pixbuf(loader);
-    if (decoded != nullptr) g_object_ref(decoded);
-  } else {
-    gdk_pixbuf_loader_close(loader, nullptr);
+// A picture as the toolkit's own (non-premultiplied RGBA bytes); the caller owns it.
+GdkPixbuf* NewPixbuf(const EmbeddedPicture& picture) {
+  const int size = picture.size;
+  GdkPixbuf* made = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, size, size);
+  if (made == nullptr) return nullptr;
+  const int stride = gdk_pixbuf_get_rowstride(made);
+  guchar* pixels = gdk_pixbuf_get_pixels(made);
+  for (int y = 0; y < size; ++y) {
+    guchar* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+    const std::uint32_t* from = picture.argb + static_cast<std::ptrdiff_t>(y) * size;
+    for (int x = 0; x < size; ++x) {
+      const std::uint32_t argb = from[x];
+      row[4 * x] = static_cast<guchar>(argb >> 16);
+      row[4 * x + 1] = static_cast<guchar>(argb >> 8);
+      row[4 * x + 2] = static_cast<guchar>(argb);
+      row[4 * x + 3] = static_cast<guchar>(argb >> 24);
+    }
   }
-  g_object_unref(loader);
-  return decoded;
+  return made;
 }
 
 // Appends `picture` to the window's _NET_WM_ICON: its width, its height, then its pixels as
 // non-premultiplied ARGB, a row at a time into requests of a bounded size.
-void AppendToIconProperty(Display* display, ::Window window, Atom property, GdkPixbuf* picture,
-                          bool first) {
-  const int width = gdk_pixbuf_get_width(picture);
-  const int height = gdk_pixbuf_get_height(picture);
-  const int channels = gdk_pixbuf_get_n_channels(picture);
-  const int stride = gdk_pixbuf_get_rowstride(picture);
-  const bool alpha = gdk_pixbuf_get_has_alpha(picture) != FALSE;
-  const guchar* pixels = gdk_pixbuf_read_pixels(picture);
+void AppendToIconProperty(Display* display, ::Window window, Atom property,
+                          const EmbeddedPicture& picture, bool first) {
+  const auto size = static_cast<std::size_t>(picture.size);
   // Xlib takes the items of a 32-bit property as longs.
-  std::vector<long> items{width, height};
-  items.reserve(std::max<std::size_t>(kItemsPerRequest, static_cast<std::size_t>(width) + 2));
+  std::vector<long> items{picture.size, picture.size};
+  items.reserve(std::max(kItemsPerRequest, size + 2));
   int mode = first ? PropModeReplace : PropModeAppend;
   const auto send = [&] {
     XChangeProperty(display, window, property, XA_CARDINAL, 32, mode,
@@ -53,15 +53,10 @@ void AppendToIconProperty(Display* display, ::Window window, Atom property, GdkP
     mode = PropModeAppend;
     items.clear();
   };
-  for (int y = 0; y < height; ++y) {
-    if (items.size() + static_cast<std::size_t>(width) > kItemsPerRequest) send();
-    const guchar* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
-    for (int x = 0; x < width; ++x) {
-      const guchar* p = row + static_cast<std::ptrdiff_t>(x) * channels;
-      const unsigned long a = alpha ? p[3] : 0xFF;
-      items.push_back(static_cast<long>(a << 24 | static_cast<unsigned long>(p[0]) << 16 |
-                                        static_cast<unsigned long>(p[1]) << 8 | p[2]));
-    }
+  for (std::size_t y = 0; y < size; ++y) {
+    if (items.size() + size > kItemsPerRequest) send();
+    const std::uint32_t* row = picture.argb + y * size;
+    items.insert(items.end(), row, row + size);
   }
   if (!items.empty()) send();
 }
@@ -79,11 +74,8 @@ void WriteIconPictures(GdkWindow* window, int smallest, int largest, bool replac
   bool first = replace;
   for (std::size_t i = 0; i < kMainIconCount; ++i) {
     if (kMainIcon[i].size < smallest || kMainIcon[i].size > largest) continue;
-    GdkPixbuf* picture = DecodePng(kMainIcon[i]);
-    if (picture == nullptr) continue;
-    AppendToIconProperty(display, GDK_WINDOW_XID(window), property, picture, first);
+    AppendToIconProperty(display, GDK_WINDOW_XID(window), property, kMainIcon[i], first);
     first = false;
-    g_object_unref(picture);
   }
 }
 
@@ -120,7 +112,7 @@ void SetWindowIcon(GtkWidget* toplevel) {
   }
   GList* pictures = nullptr;
   for (std::size_t i = 0; i < kMainIconCount; ++i) {
-    if (GdkPixbuf* picture = DecodePng(kMainIcon[i])) pictures = g_list_append(pictures, picture);
+    if (GdkPixbuf* picture = NewPixbuf(kMainIcon[i])) pictures = g_list_append(pictures, picture);
   }
   gtk_window_set_icon_list(GTK_WINDOW(toplevel), pictures);
   g_list_free_full(pictures, g_object_unref);
@@ -135,7 +127,7 @@ GdkPixbuf* IconPicture(int size) {
       break;
     }
   }
-  GdkPixbuf* picture = DecodePng(kMainIcon[chosen]);
+  GdkPixbuf* picture = NewPixbuf(kMainIcon[chosen]);
   if (picture == nullptr ||
       (gdk_pixbuf_get_width(picture) == size && gdk_pixbuf_get_height(picture) == size)) {
     return picture;
