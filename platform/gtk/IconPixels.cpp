@@ -9,7 +9,11 @@
 #include <sstream>
 #include <string>
 
+#include "platform/gtk/MainIcon.h"
+
 namespace {
+
+constexpr int kPageWords = static_cast<int>(tavorix::platform::desktop::kPicturePage / 4);
 
 // The pixels of `file`, as non-premultiplied ARGB words a row at a time; false when it is not a
 // square picture with 8 bits a channel.
@@ -33,7 +37,11 @@ bool WritePicture(std::ostream& out, const char* file, int& size) {
   size = width;
   const int stride = gdk_pixbuf_get_rowstride(picture);
   const guchar* pixels = gdk_pixbuf_read_pixels(picture);
-  out << "const std::uint32_t kPicture" << size << "[] = {";
+  // Each picture fills pages of its own, so that the pages the window gives back once it has
+  // written the picture hold nothing else.
+  const int words = (size * size + kPageWords - 1) / kPageWords * kPageWords;
+  out << "alignas(" << tavorix::platform::desktop::kPicturePage << ") const std::uint32_t kPicture"
+      << size << "[" << words << "] = {";
   char word[16];
   for (int y = 0; y < height; ++y) {
     out << '\n';

@@ -2,6 +2,8 @@
 
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -37,6 +39,22 @@ GdkPixbuf* NewPixbuf(const EmbeddedPicture& picture) {
   return made;
 }
 
+// The pictures are read once, when they go into the property: their pages are given back as they
+// are read (they are read again from the program's file should they be needed), so that the
+// icon's pixels do not stay in the program's memory. Gives back the pages of `picture` up to the
+// last one that `end` completes (with `last`, up to the one `end` is in: a picture's last page
+// holds nothing else). Always from the picture's start: reading a page maps its neighbours in
+// the program's file too, also pages given back before.
+void ReleasePages(const EmbeddedPicture& picture, const std::uint32_t* end, bool last) {
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto from = reinterpret_cast<std::uintptr_t>(picture.argb);
+  auto stop = reinterpret_cast<std::uintptr_t>(end);
+  stop = last && page <= kPicturePage ? (stop + page - 1) / page * page : stop / page * page;
+  if (from % page == 0 && from < stop) {
+    madvise(reinterpret_cast<void*>(from), stop - from, MADV_DONTNEED);
+  }
+}
+
 // Appends `picture` to the window's _NET_WM_ICON: its width, its height, then its pixels as
 // non-premultiplied ARGB, a row at a time into requests of a bounded size.
 void AppendToIconProperty(Display* display, ::Window window, Atom property,
@@ -54,11 +72,15 @@ void AppendToIconProperty(Display* display, ::Window window, Atom property,
     items.clear();
   };
   for (std::size_t y = 0; y < size; ++y) {
-    if (items.size() + size > kItemsPerRequest) send();
     const std::uint32_t* row = picture.argb + y * size;
+    if (items.size() + size > kItemsPerRequest) {
+      send();
+      ReleasePages(picture, row, false);
+    }
     items.insert(items.end(), row, row + size);
   }
   if (!items.empty()) send();
+  ReleasePages(picture, picture.argb + size * size, true);
 }
 
 // The pictures up to this size go into the property when the window is realized, the larger
