@@ -267,30 +267,33 @@ void HeadlessBackend::DrawTextRow(const TextRowDrawing& row) {
   if (image == nullptr) return;
   const auto* text = reinterpret_cast<const std::uint8_t*>(row.bytes.data());
   for (const TextRun& run : row.runs) {
-    const std::uint8_t* runText = text + run.first;
-    // No blank for the rule of transparent text to judge: the bytes go straight along the row,
-    // as DrawTextInto draws them.
-    if (pixelRow &&
-        (run.opaque || !HoldsEither(runText, run.count, kBlankCode, kFullWidthBlankCode >> 8))) {
-      Pixel* pixels = &image->At(0, y);
-      const std::int32_t left = std::max(run.x, 0);
-      const std::int32_t right = std::min(run.x + run.count, image->Width());
-      const std::uint8_t* from = runText - run.x;
-      const Rgb glyph = run.glyph;
-      if (run.opaque) {
-        const Rgb fill = run.fill;
-        for (std::int32_t x = left; x < right; ++x) pixels[x] = {from[x], glyph, fill};
-      } else {
-        for (std::int32_t x = left; x < right; ++x) {
-          pixels[x].byte = from[x];
-          pixels[x].glyph = glyph;
-        }
-      }
-      continue;
-    }
+    if (pixelRow && DrawPixelRun(*image, y, text + run.first, run)) continue;
     DrawTextInto(*image, cell, {run.x, y}, row.bytes.substr(run.first, run.count), run.glyph,
                  run.fill, run.opaque);
   }
+}
+
+bool HeadlessBackend::DrawPixelRun(PixelImage& image, std::int32_t y, const std::uint8_t* bytes,
+                                   const TextRun& run) {
+  Pixel* pixels = &image.At(0, y);
+  const std::int32_t left = std::max(run.x, 0);
+  const std::int32_t right = std::min(run.x + run.count, image.Width());
+  const std::uint8_t* from = bytes - run.x;
+  const Rgb glyph = run.glyph;
+  if (run.opaque) {
+    const Rgb fill = run.fill;
+    for (std::int32_t x = left; x < right; ++x) pixels[x] = {from[x], glyph, fill};
+    return true;
+  }
+  for (std::int32_t x = left; x < right; ++x) {
+    // A blank, or a byte that may begin a full-width one, is for the rule of transparent text to
+    // judge: DrawTextInto draws the run again whole, the same bytes where they were drawn here.
+    const std::uint8_t byte = from[x];
+    if (byte == kBlankCode || byte == kFullWidthBlankCode >> 8) return false;
+    pixels[x].byte = byte;
+    pixels[x].glyph = glyph;
+  }
+  return true;
 }
 
 void HeadlessBackend::Restore(PixelImage* image, const Underlay& underlay) {
