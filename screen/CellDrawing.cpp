@@ -10,10 +10,12 @@ namespace tavorix {
 
 namespace {
 
-// Eight bytes at once while eight remain.
+// Eight bytes at once while eight remain, after the first byte alone: a run of text mostly begins
+// with one that is not blank.
 bool Blank(const TextRow& cells, std::int32_t first, std::int32_t end) {
   constexpr std::uint64_t kBlanks = 0x0101010101010101 * kBlank;
   const std::uint8_t* bytes = cells.bytes.data();
+  if (first < end && bytes[first] != kBlank) return false;
   std::int32_t i = first;
   for (; i + 8 <= end; i += 8) {
     std::uint64_t eight = 0;
@@ -81,15 +83,6 @@ void DrawCellRuns(const TextScreen& screen, platform::Canvas canvas, platform::P
   DrawWholeCellRuns(screen, canvas, gridOrigin, row, WholeSpan(screen, row, first, end));
 }
 
-void DrawRestoredCellRuns(const TextScreen& screen, platform::Canvas canvas,
-                          platform::Point gridOrigin, std::int32_t row, std::int32_t first,
-                          std::int32_t end) {
-  const CellSpan span = WholeSpan(screen, row, first, end);
-  const platform::Underlay underlay =
-      CellsUnderlay(screen, gridOrigin, span.first, row, span.end - span.first, 1);
-  DrawWholeCellRuns(screen, canvas, gridOrigin, row, span, &underlay);
-}
-
 platform::Underlay CellsUnderlay(const TextScreen& screen, platform::Point gridOrigin,
                                  std::int32_t column, std::int32_t row, std::int32_t columns,
                                  std::int32_t rows) {
@@ -102,47 +95,40 @@ platform::Underlay CellsUnderlay(const TextScreen& screen, platform::Point gridO
       screen.backgroundBrush};
 }
 
-void DrawWholeCellRuns(const TextScreen& screen, platform::Canvas canvas,
-                       platform::Point gridOrigin, std::int32_t row, CellSpan span,
-                       const platform::Underlay* underlay) {
+namespace {
+
+// The run of cells from `start` on (before `end`) that has the look of its first cell, and the
+// second byte of a pair whatever its look; false when it is not drawn: blank cells drawn
+// transparent.
+bool NextRun(const TextScreen& screen, const TextRow& cells, platform::Point gridOrigin,
+             std::int32_t start, std::int32_t end, platform::TextRun& run) {
   const ScreenState& state = screen.state;
+  std::int32_t stop = SameLookUntil(cells, start, start + 1, end);
+  while (stop < end && TrailOfPair(cells, stop)) stop = SameLookUntil(cells, start, stop + 1, end);
+  const CellLook look = CellColors(cells.colors[start], cells.attributes[start]);
+  run.x = gridOrigin.x + start * state.cellSize.width;
+  run.first = static_cast<std::uint16_t>(start);
+  run.count = static_cast<std::uint16_t>(stop - start);
+  if (!look.reversed && Blank(cells, start, stop)) return false;
+  run.fill = state.foregroundPalette[static_cast<std::size_t>(look.index & 15)];
+  run.glyph = look.reversed
+                  ? state.backgroundPalette[static_cast<std::size_t>(state.background & 15)]
+                  : run.fill;
+  run.opaque = look.reversed;
+  return true;
+}
+
+// Draws the runs of the cells `span` (not empty) of a grid row, `cells`, as `drawn` says (its
+// canvas, font, underlay, y and bytes set).
+void DrawRuns(const TextScreen& screen, platform::TextRowDrawing& drawn, const TextRow& cells,
+              platform::Point gridOrigin, CellSpan span) {
   platform::PixelDrawing& drawing = platform::ThePlatform().Drawing();
-  platform::TextRowDrawing drawn{canvas, screen.font, underlay, 0, {}, {}};
-  if (!screen.buffer || row < 0 || row >= screen.buffer->RowCount()) {
-    if (underlay != nullptr) drawing.DrawTextRow(drawn);
-    return;
-  }
-  const TextRow& cells = screen.buffer->Row(row);
-  drawn.y = gridOrigin.y + row * state.cellSize.height;
-  drawn.bytes = std::string_view(reinterpret_cast<const char*>(cells.bytes.data()), kRowCells);
-  // The run of cells from `start` on that has the look of its first cell (and the second byte of
-  // a pair whatever its look); false when it is not drawn: blank cells drawn transparent.
-  const auto nextRun = [&](std::int32_t start, platform::TextRun& run) {
-    std::int32_t stop = SameLookUntil(cells, start, start + 1, span.end);
-    while (stop < span.end && TrailOfPair(cells, stop))
-      stop = SameLookUntil(cells, start, stop + 1, span.end);
-    const CellLook look = CellColors(cells.colors[start], cells.attributes[start]);
-    run.x = gridOrigin.x + start * state.cellSize.width;
-    run.first = static_cast<std::uint16_t>(start);
-    run.count = static_cast<std::uint16_t>(stop - start);
-    if (!look.reversed && Blank(cells, start, stop)) return false;
-    run.fill = state.foregroundPalette[static_cast<std::size_t>(look.index & 15)];
-    run.glyph = look.reversed
-                    ? state.backgroundPalette[static_cast<std::size_t>(state.background & 15)]
-                    : run.fill;
-    run.opaque = look.reversed;
-    return true;
-  };
-  if (span.first >= span.end) {
-    if (underlay != nullptr) drawing.DrawTextRow(drawn);
-    return;
-  }
   platform::TextRun run;
-  const bool shown = nextRun(span.first, run);
+  const bool shown = NextRun(screen, cells, gridOrigin, span.first, span.end, run);
   if (span.first + run.count == span.end) {
     // One look over the whole span, the usual row of text.
     if (shown) drawn.runs = {&run, 1};
-    if (shown || underlay != nullptr) drawing.DrawTextRow(drawn);
+    if (shown || drawn.underlay != nullptr) drawing.DrawTextRow(drawn);
     return;
   }
   // More runs go to the drawing in batches: a few slots are cheaper to make than one for every
@@ -151,7 +137,7 @@ void DrawWholeCellRuns(const TextScreen& screen, platform::Canvas canvas,
   std::size_t count = 0;
   if (shown) runs[count++] = run;
   for (std::int32_t start = span.first + run.count; start < span.end; start += run.count) {
-    if (!nextRun(start, run)) continue;
+    if (!NextRun(screen, cells, gridOrigin, start, span.end, run)) continue;
     if (count == runs.size()) {
       drawn.runs = {runs.data(), count};
       drawing.DrawTextRow(drawn);
@@ -162,6 +148,52 @@ void DrawWholeCellRuns(const TextScreen& screen, platform::Canvas canvas,
   }
   drawn.runs = {runs.data(), count};
   if (count != 0 || drawn.underlay != nullptr) drawing.DrawTextRow(drawn);
+}
+
+std::string_view RowBytes(const TextRow& cells) {
+  return {reinterpret_cast<const char*>(cells.bytes.data()), kRowCells};
+}
+
+}  // namespace
+
+void DrawWholeCellRuns(const TextScreen& screen, platform::Canvas canvas,
+                       platform::Point gridOrigin, std::int32_t row, CellSpan span,
+                       const platform::Underlay* underlay) {
+  platform::TextRowDrawing drawn{canvas, screen.font, underlay, 0, {}, {}};
+  if (!screen.buffer || row < 0 || row >= screen.buffer->RowCount() || span.first >= span.end) {
+    if (underlay != nullptr) platform::ThePlatform().Drawing().DrawTextRow(drawn);
+    return;
+  }
+  const TextRow& cells = screen.buffer->Row(row);
+  drawn.y = gridOrigin.y + row * screen.state.cellSize.height;
+  drawn.bytes = RowBytes(cells);
+  DrawRuns(screen, drawn, cells, gridOrigin, span);
+}
+
+void DrawRestoredCellRuns(const TextScreen& screen, platform::Canvas canvas,
+                          platform::Point gridOrigin, std::int32_t row, std::int32_t first,
+                          std::int32_t end) {
+  const ScreenState& state = screen.state;
+  // As WholeCharacters widens them, the row looked up once for the widening and the runs.
+  CellSpan span{std::max(first, 0), std::min(end, state.columns)};
+  const TextRow* cells = screen.buffer && row >= 0 && row < screen.buffer->RowCount()
+                             ? &screen.buffer->Row(row)
+                             : nullptr;
+  const bool drawn = cells != nullptr && span.first < span.end;
+  if (drawn) {
+    if (TrailOfPair(*cells, span.first)) --span.first;
+    if (span.end < state.columns && TrailOfPair(*cells, span.end)) ++span.end;
+  }
+  const platform::Underlay underlay =
+      CellsUnderlay(screen, gridOrigin, span.first, row, span.end - span.first, 1);
+  platform::TextRowDrawing text{canvas, screen.font, &underlay, 0, {}, {}};
+  if (!drawn) {
+    platform::ThePlatform().Drawing().DrawTextRow(text);
+    return;
+  }
+  text.y = gridOrigin.y + row * state.cellSize.height;
+  text.bytes = RowBytes(*cells);
+  DrawRuns(screen, text, *cells, gridOrigin, span);
 }
 
 }  // namespace tavorix

@@ -25,6 +25,31 @@ bool HoldsEither(const std::uint8_t* bytes, std::size_t size, std::uint8_t a, st
   return FindEitherByte(bytes, size, a, b) != size;
 }
 
+// Draws a run of text into row y of an image whose cells are single pixels, the bytes straight
+// along the row; false, the run partly drawn, where its bytes hold what only DrawTextInto judges.
+bool DrawPixelRun(PixelImage& image, std::int32_t y, const std::uint8_t* bytes,
+                  const TextRun& run) {
+  Pixel* pixels = &image.At(0, y);
+  const std::int32_t left = std::max(run.x, 0);
+  const std::int32_t right = std::min(run.x + run.count, image.Width());
+  const std::uint8_t* from = bytes - run.x;
+  const Rgb glyph = run.glyph;
+  if (run.opaque) {
+    const Rgb fill = run.fill;
+    for (std::int32_t x = left; x < right; ++x) pixels[x] = {from[x], glyph, fill};
+    return true;
+  }
+  for (std::int32_t x = left; x < right; ++x) {
+    // A blank, or a byte that may begin a full-width one, is for the rule of transparent text to
+    // judge: DrawTextInto draws the run again whole, the same bytes where they were drawn here.
+    const std::uint8_t byte = from[x];
+    if (byte == kBlankCode || byte == kFullWidthBlankCode >> 8) return false;
+    pixels[x].byte = byte;
+    pixels[x].glyph = glyph;
+  }
+  return true;
+}
+
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(std::unique_ptr<EventSource> source) : source_(std::move(source)) {
@@ -271,29 +296,6 @@ void HeadlessBackend::DrawTextRow(const TextRowDrawing& row) {
     DrawTextInto(*image, cell, {run.x, y}, row.bytes.substr(run.first, run.count), run.glyph,
                  run.fill, run.opaque);
   }
-}
-
-bool HeadlessBackend::DrawPixelRun(PixelImage& image, std::int32_t y, const std::uint8_t* bytes,
-                                   const TextRun& run) {
-  Pixel* pixels = &image.At(0, y);
-  const std::int32_t left = std::max(run.x, 0);
-  const std::int32_t right = std::min(run.x + run.count, image.Width());
-  const std::uint8_t* from = bytes - run.x;
-  const Rgb glyph = run.glyph;
-  if (run.opaque) {
-    const Rgb fill = run.fill;
-    for (std::int32_t x = left; x < right; ++x) pixels[x] = {from[x], glyph, fill};
-    return true;
-  }
-  for (std::int32_t x = left; x < right; ++x) {
-    // A blank, or a byte that may begin a full-width one, is for the rule of transparent text to
-    // judge: DrawTextInto draws the run again whole, the same bytes where they were drawn here.
-    const std::uint8_t byte = from[x];
-    if (byte == kBlankCode || byte == kFullWidthBlankCode >> 8) return false;
-    pixels[x].byte = byte;
-    pixels[x].glyph = glyph;
-  }
-  return true;
 }
 
 void HeadlessBackend::Restore(PixelImage* image, const Underlay& underlay) {

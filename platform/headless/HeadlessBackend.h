@@ -166,11 +166,6 @@ class HeadlessBackend : public Backend,
   };
 
   bool Deliver(const NativeEvent& event);
-  // Draws a run of text into row y of an image whose cells are single pixels, the bytes straight
-  // along the row; false, the run partly drawn, where its bytes hold what only DrawTextInto
-  // judges.
-  static bool DrawPixelRun(PixelImage& image, std::int32_t y, const std::uint8_t* bytes,
-                           const TextRun& run);
   // Puts the underlay of a row of text into the image (none: only counted).
   void Restore(PixelImage* image, const Underlay& underlay);
   // Draws text into an image whose cells are `cell` pixels; gives the drawn width.
