@@ -18,17 +18,21 @@ namespace tavorix {
 // A fixed list of events, one for each wait, for runs that check nothing in between.
 class EventList : public platform::EventSource {
  public:
-  explicit EventList(std::vector<platform::NativeEvent> events) : events_(std::move(events)) {}
+  explicit EventList(std::vector<platform::NativeEvent> events)
+      : events_(std::move(events)), next_(events_.data()), end_(next_ + events_.size()) {}
   std::optional<platform::NativeEvent> Wait(const platform::Deadline& /*deadline*/) override {
-    if (next_ == events_.size()) return std::nullopt;
-    return events_[next_++];
+    if (next_ == end_) return std::nullopt;
+    return *next_++;
   }
   std::optional<platform::NativeEvent> Poll() override { return std::nullopt; }
-  bool Exhausted() const override { return next_ == events_.size(); }
+  bool Exhausted() const override { return next_ == end_; }
 
  private:
   std::vector<platform::NativeEvent> events_;
-  std::size_t next_ = 0;
+  // The next event and the end of the list: a run of typing takes one event a key, and no count
+  // is worked out for it.
+  const platform::NativeEvent* next_;
+  const platform::NativeEvent* end_;
 };
 
 // Registers the main form's class (once per platform), creates the form (it becomes the
