@@ -193,7 +193,33 @@ void DrawRestoredCellRuns(const TextScreen& screen, platform::Canvas canvas,
   }
   text.y = gridOrigin.y + row * state.cellSize.height;
   text.bytes = RowBytes(*cells);
-  DrawRuns(screen, text, *cells, gridOrigin, span);
+  // A write leaves its cells in one look: cell by cell is quicker to find than by the runs' search
+  // for a change of look, which DrawRuns makes when the look changes.
+  const std::uint8_t color = cells->colors[static_cast<std::size_t>(span.first)];
+  const std::uint8_t attribute = cells->attributes[static_cast<std::size_t>(span.first)];
+  std::int32_t i = span.first + 1;
+  while (i < span.end && cells->colors[static_cast<std::size_t>(i)] == color &&
+         cells->attributes[static_cast<std::size_t>(i)] == attribute) {
+    ++i;
+  }
+  if (i < span.end) {
+    DrawRuns(screen, text, *cells, gridOrigin, span);
+    return;
+  }
+  const CellLook look = CellColors(color, attribute);
+  platform::TextRun run;
+  if (look.reversed || !Blank(*cells, span.first, span.end)) {
+    run.x = gridOrigin.x + span.first * state.cellSize.width;
+    run.first = static_cast<std::uint16_t>(span.first);
+    run.count = static_cast<std::uint16_t>(span.end - span.first);
+    run.fill = state.foregroundPalette[static_cast<std::size_t>(look.index & 15)];
+    run.glyph = look.reversed
+                    ? state.backgroundPalette[static_cast<std::size_t>(state.background & 15)]
+                    : run.fill;
+    run.opaque = look.reversed;
+    text.runs = {&run, 1};
+  }
+  platform::ThePlatform().Drawing().DrawTextRow(text);
 }
 
 }  // namespace tavorix
