@@ -284,7 +284,31 @@ void HeadlessBackend::DrawTextRow(const TextRowDrawing& row) {
         source.x + area.Width() <= from->Width() && source.y >= 0 && source.y < from->Height()) {
       // The row's own pixels back from the surface, the usual restore of a row of text.
       ++counts_.copyPixels;
-      std::copy_n(&from->At(source.x, source.y), area.Width(), &image->At(area.left, y));
+      const Pixel* restored = &from->At(source.x, source.y);
+      Pixel* pixels = &image->At(area.left, y);
+      const std::int32_t width = area.Width();
+      if (row.runs.size() == 1 && !row.runs[0].opaque && row.runs[0].x == area.left &&
+          row.runs[0].count == width) {
+        // One transparent run over the restored cells: each pixel takes its byte and glyph
+        // colour and keeps the fill restored beneath, in one pass. A blank, or a byte that may
+        // begin a full-width one, leaves the rest restored for DrawTextInto to judge.
+        const TextRun& run = row.runs[0];
+        const std::uint8_t* bytes =
+            reinterpret_cast<const std::uint8_t*>(row.bytes.data()) + run.first;
+        const Rgb glyph = run.glyph;
+        std::int32_t i = 0;
+        for (; i < width; ++i) {
+          const std::uint8_t byte = bytes[i];
+          if (byte == kBlankCode || byte == kFullWidthBlankCode >> 8) break;
+          pixels[i] = {byte, glyph, restored[i].fill};
+        }
+        if (i == width) return;
+        std::copy(restored + i, restored + width, pixels + i);
+        DrawTextInto(*image, cell, {run.x, y}, row.bytes.substr(run.first, run.count), run.glyph,
+                     run.fill, run.opaque);
+        return;
+      }
+      std::copy_n(restored, width, pixels);
     } else {
       Restore(image, *underlay);
     }
