@@ -208,7 +208,8 @@ void DrawRestoredCellRuns(const TextScreen& screen, platform::Canvas canvas,
   }
   const CellLook look = CellColors(color, attribute);
   platform::TextRun run;
-  if (look.reversed || !Blank(*cells, span.first, span.end)) {
+  if (look.reversed || cells->bytes[static_cast<std::size_t>(span.first)] != kBlank ||
+      !Blank(*cells, span.first, span.end)) {
     run.x = gridOrigin.x + span.first * state.cellSize.width;
     run.first = static_cast<std::uint16_t>(span.first);
     run.count = static_cast<std::uint16_t>(span.end - span.first);
