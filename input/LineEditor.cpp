@@ -95,8 +95,9 @@ bool RewriteFrom(EditState& state, TextScreen* screen, std::int32_t first) {
   const std::uint8_t* bytes = state.Bytes() + first;
   const std::int32_t count = state.length - first;
   if (count == 1) return PutScreenByte(*screen, *bytes);
-  return ScreenWrite(*screen, std::string_view(reinterpret_cast<const char*>(bytes),
-                                               static_cast<std::size_t>(count))) == 0;
+  // The line holds no control byte: every byte of it is a typed character of 0x20 or more.
+  return ScreenWriteText(*screen, std::string_view(reinterpret_cast<const char*>(bytes),
+                                                   static_cast<std::size_t>(count))) == 0;
 }
 
 // Shows the line from byte `firstChanged` on, blanks what the line covered before (`oldExtent`

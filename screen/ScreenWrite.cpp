@@ -158,6 +158,14 @@ ErrorCode ScreenWrite(TextScreen& screen, std::string_view bytes) {
   return result;
 }
 
+ErrorCode ScreenWriteText(TextScreen& screen, std::string_view text) {
+  if (text.empty()) return 0;
+  const CellPosition from = BeginUpdate(screen);
+  const ErrorCode result = WriteRun(screen, text);
+  EndUpdate(screen, from);
+  return result;
+}
+
 ErrorCode ScreenWrite(platform::WindowHandle window, std::string_view bytes) {
   TextScreen* screen = FindTextScreen(window);
   return screen != nullptr ? ScreenWrite(*screen, bytes) : kScreenFailure;

@@ -97,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(Changes, ScreenReports,
                                             // the edge column is blanked and reported with the row
                                             {kBegin, Cells(0, 77, 80), Cells(1, 0, 2),
                                              Cursor(2, 1, 77, 0)}},
+                                 ReportCase{"TypedTextIsReportedAsAWriteOfItWould",
+                                            [](TextScreen& s) { At(s, 77, 0); },
+                                            [](TextScreen& s) { ScreenWriteText(s, "ab" + kA); },
+                                            {kBegin, Cells(0, 77, 80), Cells(1, 0, 2),
+                                             Cursor(2, 1, 77, 0)}},
                                  ReportCase{
                                      "LineControlsBetweenRunsMoveTheCursorOnly",
                                      nullptr,
