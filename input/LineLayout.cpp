@@ -107,24 +107,9 @@ void LineLayout::Removed(std::span<const std::uint8_t> line, std::int32_t at, st
   length_ = length;
 }
 
-std::int32_t LineLayout::OffsetOf(std::int32_t position) const {
-  const std::int32_t offset = OffsetBefore(position);
-  return CharSizeAt(position) == 2 && IsLastColumn(offset) ? offset + 1 : offset;
-}
-
 std::int32_t LineLayout::CharSizeBefore(std::int32_t position) const {
   if (position <= 0) return 1;
   return size_[static_cast<std::size_t>(position - 1)] == 0 ? 2 : 1;
-}
-
-GridCell LineLayout::CellAt(std::int32_t offset) const {
-  // A line spans a few rows at most: stepping over them is cheaper than a division.
-  GridCell cell{start_.column + offset, start_.row};
-  while (cell.column >= columns_) {
-    cell.column -= columns_;
-    ++cell.row;
-  }
-  return cell;
 }
 
 }  // namespace tavorix

@@ -47,11 +47,22 @@ class LineLayout {
   // Cells from the start cell to the cell that the byte at `position` takes (after a filler cell
   // when a double-byte character starts in the last column); for the line's length, the cell after
   // the last byte.
-  std::int32_t OffsetOf(std::int32_t position) const;
+  std::int32_t OffsetOf(std::int32_t position) const {
+    const std::int32_t offset = OffsetBefore(position);
+    return CharSizeAt(position) == 2 && IsLastColumn(offset) ? offset + 1 : offset;
+  }
   // The number of cells the whole line covers, filler cells included.
   std::int32_t Extent() const { return OffsetBefore(length_); }
 
-  GridCell CellAt(std::int32_t offset) const;
+  GridCell CellAt(std::int32_t offset) const {
+    // A line spans a few rows at most: stepping over them is cheaper than a division.
+    GridCell cell{start_.column + offset, start_.row};
+    while (cell.column >= columns_) {
+      cell.column -= columns_;
+      ++cell.row;
+    }
+    return cell;
+  }
   GridCell CellBefore(std::int32_t position) const { return CellAt(OffsetBefore(position)); }
   GridCell CellOf(std::int32_t position) const { return CellAt(OffsetOf(position)); }
 
