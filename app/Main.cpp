@@ -9,6 +9,8 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/AboutOptions.h"
 #include "app/RunFortune.h"
@@ -77,6 +79,19 @@ class StandardOutputTranscript : public ScreenTranscript {
   bool failed_ = false;
 };
 
+// The main form's last screen for the terminal, which leaves it on the user's screen once the
+// program has ended: the whole grid, also where the terminal is too small to show it all. Only
+// the last grid is kept, not the rows that scrolled off before it.
+class LastScreenKeeper : public ScreenTranscript {
+ public:
+  explicit LastScreenKeeper(platform::WindowBackend& windows) : windows_(&windows) {}
+  void Row(std::string_view /*row*/) override {}
+  void LastGrid(const std::vector<std::string>& rows) override { windows_->KeepLastScreen(rows); }
+
+ private:
+  platform::WindowBackend* windows_;
+};
+
 int Run(int argc, char** argv) {
   // --help and --version answer before anything of the window system is touched.
   if (const std::optional<int> answered = AnswerAboutOption(argc, argv)) return *answered;
@@ -95,6 +110,11 @@ int Run(int argc, char** argv) {
     SetScreenTranscript(&*transcript);
     pipe->SetBeforeWaiting([&transcript] { transcript->Flush(); });
   }
+  std::optional<LastScreenKeeper> keeper;
+  if (!transcript && backend && kind == platform::BackendKind::Terminal) {
+    keeper.emplace(backend->Windows());
+    SetScreenTranscript(&*keeper);
+  }
   platform::InstallPlatform(std::make_unique<platform::Platform>(std::move(backend)));
   auto status = static_cast<int>(ProgramEntry(CommandLineTail(argc, argv),
                                               platform::ThePlatform().Windows().StartupShowState(),
@@ -107,6 +127,7 @@ int Run(int argc, char** argv) {
     if (!transcript->Flush()) status = kFailed;
     SetScreenTranscript(nullptr);
   }
+  if (keeper) SetScreenTranscript(nullptr);
   // A run ended by SIGTERM or SIGHUP, its screen written, ends as that signal ends a process.
   if (const int signal = platform::EndingPipeSignal()) {
     std::signal(signal, SIG_DFL);

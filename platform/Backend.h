@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Color.h"
 #include "platform/Deadline.h"
@@ -93,6 +94,10 @@ class WindowBackend {
   // paint to its update region, and may show the paint's drawing as one when it ends.
   virtual void PaintBegun(WindowHandle /*window*/, Rect /*area*/) {}
   virtual void PaintEnded(WindowHandle /*window*/) {}
+  // The main window's whole last screen when it goes, its rows in code page 932 up to the last
+  // that holds anything: a backend that leaves the screen's text behind it when the program ends
+  // (the terminal) leaves these rows, also those it could not show. The default keeps nothing.
+  virtual void KeepLastScreen(std::vector<std::string> /*rows*/) {}
 };
 
 // Pixels: the canvases of windows and surfaces, and the system's fixed font.

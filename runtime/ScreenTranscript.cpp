@@ -52,9 +52,11 @@ void TranscribeLastGrid(const TextScreen& screen) {
   std::string buffer;
   std::int32_t rows = screen.state.rows;
   while (rows > 0 && RowOfCells(GridCells(screen, rows - 1), buffer).empty()) --rows;
+  std::vector<std::string> grid;
   for (std::int32_t row = 0; row < rows; ++row) {
-    Transcript()->Row(RowOfCells(GridCells(screen, row), buffer));
+    grid.emplace_back(RowOfCells(GridCells(screen, row), buffer));
   }
+  Transcript()->LastGrid(grid);
 }
 
 }  // namespace tavorix

@@ -4,7 +4,9 @@
 // cells without the trailing blanks; a cell that holds byte 0 counts as a blank.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/TextScreen.h"
 
@@ -14,6 +16,10 @@ class ScreenTranscript {
  public:
   virtual ~ScreenTranscript() = default;
   virtual void Row(std::string_view row) = 0;
+  // The last grid when the form goes, its rows in order; by default each is one more row.
+  virtual void LastGrid(const std::vector<std::string>& rows) {
+    for (const std::string& row : rows) Row(row);
+  }
 };
 
 // The transcript that the main form's rows go to; nullptr: none (the process reset clears it).

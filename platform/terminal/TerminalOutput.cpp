@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/Platform.h"
 #include "platform/terminal/TerminalOverlays.h"
@@ -314,14 +315,26 @@ void TerminalOutput::WriteFramePaced() {
   if (std::chrono::steady_clock::now() - lastFrame_ >= kFrameInterval) WriteFrame();
 }
 
+void TerminalOutput::KeepLastScreen(std::vector<std::string> rows) {
+  std::size_t columns = 1;
+  for (const std::string& row : rows) columns = std::max(columns, row.size());
+  CellCanvas kept({static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows.size())},
+                  kBlack);
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    kept.DrawText({0, static_cast<std::int32_t>(y)}, rows[y], kBlack, kBlack, true);
+  }
+  lastScreen_ = std::move(kept);
+}
+
 std::string TerminalOutput::LastScreenText() const {
+  const CellCanvas& screen = lastScreen_ ? *lastScreen_ : frame_;
   std::string text;
   std::size_t shown = 0;  // the length of the text up to the last row that shows anything
-  for (std::int32_t y = 0; y < frame_.Height(); ++y) {
+  for (std::int32_t y = 0; y < screen.Height(); ++y) {
     const std::size_t start = text.size();
     std::size_t kept = start;
-    for (std::int32_t x = 0; x < frame_.Width(); ++x) {
-      const Cell& cell = frame_.At(x, y);
+    for (std::int32_t x = 0; x < screen.Width(); ++x) {
+      const Cell& cell = screen.At(x, y);
       if (cell.part == CellPart::Right) continue;
       text += glyphs_.ForCell(cell).Text();
       if (!cell.IsBlank()) kept = text.size();

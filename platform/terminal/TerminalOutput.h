@@ -41,8 +41,9 @@ class TerminalOutput final : public WindowBackend,
   // The same, unless the last frame was less than a frame's time ago: a program that looks at its
   // events while it computes gets a picture a frame, not one for each look. Every wait writes one.
   void WriteFramePaced();
-  // The text of the last picture shown, for the user's screen once the program has ended: its
-  // rows up to the last that shows anything, blanks at their ends left out, in the terminal's
+  // The text of the last screen, for the user's screen once the program has ended: the main
+  // window's whole last screen when it was kept (KeepLastScreen), else the last picture shown;
+  // its rows up to the last that shows anything, blanks at their ends left out, in the terminal's
   // character set without colours, each ended by CR LF.
   std::string LastScreenText() const;
   void Bell() { pending_ += '\a'; }
@@ -79,6 +80,9 @@ class TerminalOutput final : public WindowBackend,
                         const ScrollBarState& /*state*/) override {}
   // The menu is a box over the window, answered before this returns.
   void OpenSystemMenu(WindowHandle window, std::optional<Point> at) override;
+  // Kept as cells, so that they are written as the screen shows them, also in a terminal too
+  // small to show them all.
+  void KeepLastScreen(std::vector<std::string> rows) override;
 
   // --- DrawingBackend --------------------------------------------------------------------------
   FontHandle SystemFixedFont() override { return kSystemFont; }
@@ -148,6 +152,7 @@ class TerminalOutput final : public WindowBackend,
   TerminalOverlays* menus_ = nullptr;
   std::vector<Overlay> overlays_;
   CellCanvas frame_;
+  std::optional<CellCanvas> lastScreen_;  // the main window's whole last screen, once kept
   // Rows of the frame that may differ from the shown window since the last frame, after the
   // hints' moves; all of them while wholeFrame_ is set.
   std::vector<char> changedRows_;

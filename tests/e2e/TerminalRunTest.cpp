@@ -172,6 +172,19 @@ TEST_F(TerminalRunTest, AScrollingRunEndsWithTheScreenOfTheSameRunFromAPipe) {
   EXPECT_EQ(KeptResult(), lastScreen);
 }
 
+// A terminal too small for the grid shows its top rows only; once the program has ended, the
+// whole last screen stays on the user's screen, the result included.
+TEST_F(TerminalRunTest, ATerminalTooSmallForTheGridKeepsTheWholeLastScreen) {
+  pane_->Resize(60, 12);
+  TypeLine("たろう");
+  ASSERT_TRUE(pane_->WaitForText("女性の名前を入力してください ：")) << run_->Dump();
+  TypeLine("はなこ");
+  ASSERT_TRUE(pane_->WaitForText("         ６８４２６")) << run_->Dump();
+  pane_->SendText("x");
+  ASSERT_EQ(run_->WaitForExit(), 0) << run_->Dump();
+  EXPECT_EQ(KeptResult(), kTaroHanakoScreen) << run_->Dump();
+}
+
 TEST_F(TerminalRunTest, EditsTheNameWithTheEditingKeysOverDoubleByteCharacters) {
   pane_->SendText("あいう");
   EXPECT_TRUE(CursorAt(kPromptColumns + 6, 1));
