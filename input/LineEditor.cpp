@@ -112,9 +112,13 @@ void ShowChange(EditState& state, ScreenCursor& cursor, std::int32_t firstChange
     cursor.MoveTo(screen, state.Layout().CellBefore(firstChanged));
     const bool written = RewriteFrom(state, screen, firstChanged);
     // Writing past the last row scrolled the grid; the line moved up with it.
-    const GridCell end = state.Layout().CellAt(extent);
-    if (end.row >= state.rows) state.layout.MoveUp(end.row - state.rows + 1);
-    cursor.MovedTo(state.Layout().CellAt(extent));
+    GridCell end = state.Layout().CellAt(extent);
+    if (end.row >= state.rows) {
+      const std::int32_t rows = end.row - state.rows + 1;
+      state.layout.MoveUp(rows);
+      end.row -= rows;
+    }
+    cursor.MovedTo(end);
     if (!written) cursor.Forget();
   }
   const LineLayout& layout = state.Layout();
@@ -145,7 +149,8 @@ bool InsertCharacter(EditState& state, const std::uint8_t* bytes, std::int32_t s
   if (state.length + size > state.limit) return false;
   std::uint8_t* at = state.Bytes() + state.editPosition;
   std::memmove(at + size, at, static_cast<std::size_t>(state.length - state.editPosition));
-  std::memcpy(at, bytes, static_cast<std::size_t>(size));
+  at[0] = bytes[0];
+  if (size == 2) at[1] = bytes[1];
   state.length += size;
   state.Inserted(state.editPosition, size);
   return true;
@@ -297,16 +302,20 @@ KeyOutcome ActOnKey(EditState& state, ScreenCursor& screen, std::uint8_t code) {
 ReadLineResult ReadLine(WindowHandle window, LineBuffer& line, std::int32_t limit) {
   std::optional<ScreenState> screen = ReadScreenState(window);
   if (!screen) return {false, 27, 0};
-  EditState state;
-  state.window = window;
   const GridCell start{screen->cursorColumn, screen->cursorRow};
-  state.cursor = start;
-  state.layout = LineLayout(start, screen->columns);
-  state.columns = screen->columns;
-  state.rows = screen->rows;
-  state.line = &line;
-  state.savedCaretFlag = screen->caretVisible != 0;
-  state.limit = std::min({limit, kLineLimit, Room(*screen, start)});
+  // The layout is made in its place: it is the larger part of the state.
+  EditState state{.window = window,
+                  .length = 0,
+                  .editPosition = 0,
+                  .cursor = start,
+                  .columns = screen->columns,
+                  .rows = screen->rows,
+                  .insertMode = true,
+                  .line = &line,
+                  .savedCaretFlag = screen->caretVisible != 0,
+                  .heldLeadByte = std::nullopt,
+                  .limit = std::min({limit, kLineLimit, Room(*screen, start)}),
+                  .layout = LineLayout(start, screen->columns)};
   SetCaretWanted(window, true);
   ScreenCursor cursor(start);
   while (true) {

@@ -34,9 +34,12 @@ void ScrollRegionUp(TextScreen& screen) {
 
 void AdvanceCursor(TextScreen& screen, std::int32_t n) {
   ScreenState& state = screen.state;
+  // Within the row the region does not matter: it is looked up only when the cursor leaves it.
+  if (state.cursorColumn + n < state.columns) {
+    state.cursorColumn += n;
+    return;
+  }
   const Region old = RegionOf(state, state.cursorRow);
-  state.cursorColumn += n;
-  if (state.cursorColumn < state.columns) return;
   state.cursorColumn = 0;
   state.cursorRow += 1;
   if (state.cursorRow < state.rows && RegionOf(state, state.cursorRow) == old) return;

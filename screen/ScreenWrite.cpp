@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -32,6 +33,52 @@ bool LeadAt(std::string_view bytes, std::size_t index) {
   return i == index && Lead(bytes[index]);
 }
 
+// Whether each byte value is a lead byte, 1 or 0, for the class of stored bytes.
+constexpr std::array<std::uint8_t, 256> kLeadBytes = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (std::size_t byte = 0; byte < table.size(); ++byte) {
+    table[byte] = IsLeadByte(static_cast<std::uint8_t>(byte)) ? 1 : 0;
+  }
+  return table;
+}();
+
+// The cells of a run are a few bytes: eight at a time, the last eight (or four) overlapping the
+// ones before, cost less than a call to fill or copy them.
+void FillCells(std::uint8_t* to, std::uint8_t value, std::size_t count) {
+  const std::uint64_t eight = 0x0101010101010101ULL * value;
+  if (count >= 8) {
+    for (std::size_t i = 0; i + 8 < count; i += 8) std::memcpy(to + i, &eight, 8);
+    std::memcpy(to + count - 8, &eight, 8);
+  } else if (count >= 4) {
+    const auto four = static_cast<std::uint32_t>(eight);
+    std::memcpy(to, &four, 4);
+    std::memcpy(to + count - 4, &four, 4);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) to[i] = value;
+  }
+}
+
+void CopyCells(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  if (count >= 8) {
+    std::uint64_t eight = 0;
+    for (std::size_t i = 0; i + 8 < count; i += 8) {
+      std::memcpy(&eight, from + i, 8);
+      std::memcpy(to + i, &eight, 8);
+    }
+    std::memcpy(&eight, from + count - 8, 8);
+    std::memcpy(to + count - 8, &eight, 8);
+  } else if (count >= 4) {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::memcpy(&first, from, 4);
+    std::memcpy(&last, from + count - 4, 4);
+    std::memcpy(to, &first, 4);
+    std::memcpy(to + count - 4, &last, 4);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+  }
+}
+
 }  // namespace
 
 static_assert(static_cast<int>(ByteClass::Single) == 0 && static_cast<int>(ByteClass::Lead) == 1 &&
@@ -42,30 +89,24 @@ bool StoreBytes(TextScreen& screen, std::string_view bytes) {
   const std::int32_t column = state.cursorColumn;
   const std::size_t count =
       std::min(bytes.size(), static_cast<std::size_t>(std::max(kRowCells - column, 0)));
+  if (count == 0) return false;
   TextRow& row = screen.buffer->Row(state.cursorRow);
   const auto at = static_cast<std::size_t>(column);
-  const auto color = static_cast<std::uint8_t>(state.foreground);
-  const auto attribute = static_cast<std::uint8_t>(state.attribute & kAttributeBits);
-  std::uint8_t* cells = row.bytes.data() + at;
-  std::uint8_t* colors = row.colors.data() + at;
-  std::uint8_t* attributes = row.attributes.data() + at;
+  const auto* from = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  CopyCells(row.bytes.data() + at, from, count);
+  FillCells(row.colors.data() + at, static_cast<std::uint8_t>(state.foreground), count);
+  FillCells(row.attributes.data() + at, static_cast<std::uint8_t>(state.attribute & kAttributeBits),
+            count);
+  // The classes without a branch on the bytes: a byte after a lead byte is its trail, any other
+  // lead byte begins a pair. Single 0, Lead 1, Trail 2: the class is made of the two flags.
   std::uint8_t* classes = row.classes.data() + at;
-  // All four planes in one pass (a run is a few bytes: calls to fill each plane would cost more),
-  // without a branch on the bytes: a byte after a lead byte is its trail, any other lead byte
-  // begins a pair.
-  bool afterLead = false;
+  unsigned afterLead = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const auto byte = static_cast<std::uint8_t>(bytes[i]);
-    const bool lead = IsLeadByte(byte) & !afterLead;
-    cells[i] = byte;
-    colors[i] = color;
-    attributes[i] = attribute;
-    // Single 0, Lead 1, Trail 2: the class is made of the two flags, without a branch.
-    classes[i] = static_cast<std::uint8_t>(static_cast<unsigned>(lead) |
-                                           static_cast<unsigned>(afterLead) << 1);
+    const unsigned lead = kLeadBytes[from[i]] & (afterLead ^ 1U);
+    classes[i] = static_cast<std::uint8_t>(lead | afterLead << 1);
     afterLead = lead;
   }
-  if (!afterLead) return false;
+  if (afterLead == 0) return false;
   // A lead byte without its trail would show half a character: the cell stays blank.
   row.bytes[at + count - 1] = kBlank;
   classes[count - 1] = static_cast<std::uint8_t>(ByteClass::Single);
