@@ -1,9 +1,10 @@
 #include <algorithm>
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "platform/ByteSearch.h"
+#include "platform/LeadByteBits.h"
 #include "screen/CellStore.h"
 #include "screen/ScreenModel.h"
 #include "screen/ScreenReports.h"
@@ -33,14 +34,68 @@ bool LeadAt(std::string_view bytes, std::size_t index) {
   return i == index && Lead(bytes[index]);
 }
 
-// Whether each byte value is a lead byte, 1 or 0, for the class of stored bytes.
-constexpr std::array<std::uint8_t, 256> kLeadBytes = [] {
-  std::array<std::uint8_t, 256> table{};
-  for (std::size_t byte = 0; byte < table.size(); ++byte) {
-    table[byte] = IsLeadByte(static_cast<std::uint8_t>(byte)) ? 1 : 0;
+// Sets the `count` < 4 cells from `to` on to byte(i) each, one by one (a loop would be a call).
+template <typename Byte>
+void SetFew(std::uint8_t* to, std::size_t count, Byte byte) {
+  if (count > 0) to[0] = byte(0);
+  if (count > 1) to[1] = byte(1);
+  if (count > 2) to[2] = byte(2);
+}
+
+// Bit i of the low eight bits of `bits` as byte i, 0 or 1.
+std::uint64_t BitsAsBytes(std::uint64_t bits) {
+  const std::uint64_t spread = ((bits & 0xFF) * 0x0101010101010101ULL) & 0x8040201008040201ULL;
+  return ((spread + 0x7F7F7F7F7F7F7F7FULL) >> 7) & 0x0101010101010101ULL;
+}
+
+// Writes the classes of `count` ≤ 16 cells: bit i of `leads` begins a pair, bit i of `trails`
+// ends one.
+void WriteClasses(std::uint8_t* to, std::uint64_t leads, std::uint64_t trails, std::size_t count) {
+  const auto eight = [&](std::size_t from) {
+    return BitsAsBytes(leads >> from) | BitsAsBytes(trails >> from) << 1;
+  };
+  if (count >= 8) {
+    const std::uint64_t first = eight(0);
+    const std::uint64_t last = eight(count - 8);
+    std::memcpy(to, &first, 8);
+    std::memcpy(to + count - 8, &last, 8);
+  } else if (count >= 4) {
+    const auto first = static_cast<std::uint32_t>(eight(0));
+    const auto last = static_cast<std::uint32_t>(eight(count - 4));
+    std::memcpy(to, &first, 4);
+    std::memcpy(to + count - 4, &last, 4);
+  } else {
+    const std::uint64_t bytes = eight(0);
+    SetFew(to, count,
+           [bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes >> (8 * i)); });
   }
-  return table;
-}();
+}
+
+// The classes of the `count` cells of `row` from `at` on, whose bytes are stored, classed by the
+// character rule from the first; 1 when the last of them is a lead byte that begins a pair.
+unsigned StoreClasses(TextRow& row, std::size_t at, std::size_t count) {
+  std::uint8_t* classes = row.classes.data() + at;
+  // Sixteen cells at a time, from the lead bytes among them. In a stretch of lead bytes the
+  // first begins a pair, the next is its trail, and so on: a pair begins at an even distance
+  // from the stretch's start. The bytes are read from the row, whose later planes lie behind its
+  // bytes, so that a load of sixteen stays within the row.
+  static_assert(offsetof(TextRow, bytes) == 0 && sizeof(TextRow) >= kRowCells + 16);
+  const auto* cells = reinterpret_cast<const std::uint8_t*>(&row) + at;
+  constexpr std::uint64_t kEven = 0x5555555555555555ULL;
+  std::uint64_t carry = 0;  // the cell before is a lead byte that begins a pair
+  for (std::size_t i = 0; i < count; i += 16) {
+    const std::size_t n = std::min<std::size_t>(count - i, 16);
+    const std::uint64_t leads = platform::LeadByteBits(cells + i) & ((1ULL << n) - 1) & ~carry;
+    const std::uint64_t starts = leads & ~(leads << 1);
+    // Adding a stretch's first bit clears the stretch: what it clears are the stretches that
+    // start at an even bit.
+    const std::uint64_t evenStretches = leads & ~(leads + (starts & kEven));
+    const std::uint64_t pairs = (evenStretches & kEven) | (leads & ~evenStretches & ~kEven);
+    WriteClasses(classes + i, pairs, pairs << 1 | carry, n);
+    carry = pairs >> (n - 1) & 1;
+  }
+  return static_cast<unsigned>(carry);
+}
 
 // The cells of a run are a few bytes: eight at a time, the last eight (or four) overlapping the
 // ones before, cost less than a call to fill or copy them.
@@ -54,7 +109,7 @@ void FillCells(std::uint8_t* to, std::uint8_t value, std::size_t count) {
     std::memcpy(to, &four, 4);
     std::memcpy(to + count - 4, &four, 4);
   } else {
-    for (std::size_t i = 0; i < count; ++i) to[i] = value;
+    SetFew(to, count, [value](std::size_t) { return value; });
   }
 }
 
@@ -75,7 +130,7 @@ void CopyCells(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
     std::memcpy(to, &first, 4);
     std::memcpy(to + count - 4, &last, 4);
   } else {
-    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+    SetFew(to, count, [from](std::size_t i) { return from[i]; });
   }
 }
 
@@ -98,14 +153,9 @@ bool StoreBytes(TextScreen& screen, std::string_view bytes) {
   FillCells(row.attributes.data() + at, static_cast<std::uint8_t>(state.attribute & kAttributeBits),
             count);
   // The classes without a branch on the bytes: a byte after a lead byte is its trail, any other
-  // lead byte begins a pair. Single 0, Lead 1, Trail 2: the class is made of the two flags.
+  // lead byte begins a pair.
   std::uint8_t* classes = row.classes.data() + at;
-  unsigned afterLead = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const unsigned lead = kLeadBytes[from[i]] & (afterLead ^ 1U);
-    classes[i] = static_cast<std::uint8_t>(lead | afterLead << 1);
-    afterLead = lead;
-  }
+  const unsigned afterLead = StoreClasses(row, at, count);
   if (afterLead == 0) return false;
   // A lead byte without its trail would show half a character: the cell stays blank.
   row.bytes[at + count - 1] = kBlank;

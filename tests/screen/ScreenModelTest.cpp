@@ -2,6 +2,7 @@
 // byte, scrolling, blanks and the failures, each checked in the cells and in the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "input/InputMethodLink.h"
 #include "screen/ScreenModel.h"
 #include "tests/screen/ScreenFixture.h"
+#include "text/CharacterRule.h"
 
 namespace tavorix {
 namespace {
@@ -108,6 +110,41 @@ TEST_F(ScreenModelTest, ByteClassesFollowTheCharacterRule) {
     EXPECT_EQ(CellAt(window, column, 0).byteClass, expected[column]) << column;
     EXPECT_EQ(CellAt(window, column, 0).color, 7);
     EXPECT_EQ(CellAt(window, column, 0).attribute, 4);
+  }
+}
+
+// Stretches of lead bytes of every length up to 20 between single bytes: pairs begin at odd and
+// even cells, on both sides of every sixteenth cell, and a run may end inside a pair's stretch.
+TEST_F(ScreenModelTest, ByteClassesOfLongRunsFollowTheCharacterRule) {
+  std::string text;
+  for (std::size_t stretch = 1; stretch <= 20; ++stretch)
+    text += "a" + std::string(stretch, '\x82');
+  for (const std::int32_t column : {0, 1, 7, 16}) {
+    for (const std::size_t from : {0, 3, 12, 40}) {
+      for (const std::size_t length : {1, 2, 3, 5, 8, 9, 15, 16, 17, 31, 33, 64, 80}) {
+        const std::string run =
+            text.substr(from, std::min(length, static_cast<std::size_t>(80 - column)));
+        ASSERT_TRUE(PlaceCursor(window, column, 0));
+        Write(run);
+        for (std::size_t i = 0; i < run.size();) {
+          const auto cell = static_cast<std::int32_t>(i) + column;
+          const bool lead = IsLeadByte(static_cast<std::uint8_t>(run[i]));
+          const std::string where = std::to_string(run.size()) + " bytes from " +
+                                    std::to_string(from) + ", cell " + std::to_string(cell);
+          if (lead && i + 1 < run.size()) {
+            EXPECT_EQ(CellAt(window, cell, 0).byteClass, ByteClass::Lead) << where;
+            EXPECT_EQ(CellAt(window, cell + 1, 0).byteClass, ByteClass::Trail) << where;
+            EXPECT_EQ(CellAt(window, cell + 1, 0).byte, static_cast<std::uint8_t>(run[i + 1]));
+            i += 2;
+            continue;
+          }
+          // A lead byte at the run's end waits for its trail in a blank cell.
+          const std::uint8_t byte = lead ? kBlank : static_cast<std::uint8_t>(run[i]);
+          EXPECT_EQ(CellAt(window, cell, 0), (ScreenCell{byte, 7, 4, ByteClass::Single})) << where;
+          i += 1;
+        }
+      }
+    }
   }
 }
 
