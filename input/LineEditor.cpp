@@ -108,25 +108,41 @@ void ShowChange(EditState& state, ScreenCursor& cursor, std::int32_t firstChange
   TextScreen* screen = FindTextScreen(state.window);
   if (screen != nullptr) SetCaretWanted(*screen, false);
   const std::int32_t extent = state.Layout().Extent();
-  if (firstChanged < state.length) {
+  const bool rewrite = firstChanged < state.length;
+  GridCell end;
+  if (rewrite) {
     cursor.MoveTo(screen, state.Layout().CellBefore(firstChanged));
-    const bool written = RewriteFrom(state, screen, firstChanged);
-    // Writing past the last row scrolled the grid; the line moved up with it.
-    GridCell end = state.Layout().CellAt(extent);
+    // Writing past the last row scrolls the grid; the line moves up with it.
+    end = state.Layout().CellAt(extent);
     if (end.row >= state.rows) {
       const std::int32_t rows = end.row - state.rows + 1;
       state.layout.MoveUp(rows);
       end.row -= rows;
     }
+  }
+  state.cursor = state.Layout().CellOf(state.editPosition);
+  if (rewrite) {
+    const std::int32_t count = state.length - firstChanged;
+    if (screen != nullptr && count > 1 && oldExtent <= extent && state.cursor != end) {
+      // Nothing is left to blank and the cursor goes back to the edit position: the write ends
+      // with it placed there, in one update of the screen.
+      ScreenWriteTextThenPlaceCursor(
+          *screen,
+          std::string_view(reinterpret_cast<const char*>(state.Bytes() + firstChanged),
+                           static_cast<std::size_t>(count)),
+          {state.cursor.column, state.cursor.row});
+      cursor.MovedTo(state.cursor);
+      SetCaretWanted(*screen, true);
+      return;
+    }
+    const bool written = RewriteFrom(state, screen, firstChanged);
     cursor.MovedTo(end);
     if (!written) cursor.Forget();
   }
-  const LineLayout& layout = state.Layout();
   if (oldExtent > extent) {
-    cursor.MoveTo(screen, layout.CellAt(extent));
+    cursor.MoveTo(screen, state.Layout().CellAt(extent));
     if (screen != nullptr) BlankCells(*screen, oldExtent - extent);
   }
-  state.cursor = layout.CellOf(state.editPosition);
   cursor.MoveTo(screen, state.cursor);
   if (screen != nullptr) SetCaretWanted(*screen, true);
 }

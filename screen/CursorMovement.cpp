@@ -89,15 +89,31 @@ void ClearRows(platform::WindowHandle window, std::int32_t first, std::int32_t c
   if (TextScreen* screen = FindTextScreen(window)) ClearRows(*screen, first, count);
 }
 
-void PlaceCursor(TextScreen& screen, std::int32_t column, std::int32_t row) {
-  ScreenState& state = screen.state;
-  const CellPosition from = BeginUpdate(screen);
+namespace {
+
+void SetCursor(ScreenState& state, std::int32_t column, std::int32_t row) {
   state.cursorColumn = std::clamp(column, 0, state.columns - 1);
   state.cursorRow = std::clamp(row, 0, state.rows - 1);
   // A placed cursor is a new position even where it equals the held lead byte's: the next write
   // no longer completes that character, and the blank cell stays.
   state.pendingLeadByte = {};
+}
+
+}  // namespace
+
+void PlaceCursor(TextScreen& screen, std::int32_t column, std::int32_t row) {
+  const CellPosition from = BeginUpdate(screen);
+  SetCursor(screen.state, column, row);
   EndUpdate(screen, from);
+}
+
+ErrorCode ScreenWriteTextThenPlaceCursor(TextScreen& screen, std::string_view text,
+                                         CellPosition cursor) {
+  const CellPosition from = BeginUpdate(screen);
+  const ErrorCode result = WriteRun(screen, text);
+  SetCursor(screen.state, cursor.column, cursor.row);
+  EndUpdate(screen, from);
+  return result;
 }
 
 bool PlaceCursor(platform::WindowHandle window, std::int32_t column, std::int32_t row) {

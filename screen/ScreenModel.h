@@ -48,6 +48,10 @@ std::int32_t ColumnAfterWriting(std::string_view bytes, std::int32_t column, std
 ErrorCode ScreenWrite(TextScreen& screen, std::string_view bytes);
 // ScreenWrite for bytes that hold neither 13 nor 10 (typed text), without the search for them.
 ErrorCode ScreenWriteText(TextScreen& screen, std::string_view text);
+// ScreenWriteText, then the cursor placed at `cursor` as PlaceCursor does, in one update: the
+// cursor's mark goes up once, at `cursor`. The cursor is placed also when the write fails.
+ErrorCode ScreenWriteTextThenPlaceCursor(TextScreen& screen, std::string_view text,
+                                         CellPosition cursor);
 void PlaceCursor(TextScreen& screen, std::int32_t column, std::int32_t row);
 bool PutScreenByte(TextScreen& screen, std::uint8_t byte);
 bool BlankCells(TextScreen& screen, std::int32_t count);

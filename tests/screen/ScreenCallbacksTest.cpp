@@ -102,6 +102,13 @@ INSTANTIATE_TEST_SUITE_P(Changes, ScreenReports,
                                             [](TextScreen& s) { ScreenWriteText(s, "ab" + kA); },
                                             {kBegin, Cells(0, 77, 80), Cells(1, 0, 2),
                                              Cursor(2, 1, 77, 0)}},
+                                 ReportCase{"TypedTextAndThePlacedCursorAreOneUpdate",
+                                            [](TextScreen& s) { At(s, 77, 0); },
+                                            [](TextScreen& s) {
+                                              ScreenWriteTextThenPlaceCursor(s, "ab" + kA, {78, 0});
+                                            },
+                                            {kBegin, Cells(0, 77, 80), Cells(1, 0, 2),
+                                             Cursor(78, 0, 77, 0)}},
                                  ReportCase{
                                      "LineControlsBetweenRunsMoveTheCursorOnly",
                                      nullptr,
