@@ -1,6 +1,6 @@
 #include "base/BaseReset.h"
 
-#include <cfenv>
+#include "platform/FloatFlags.h"
 
 #include "base/Break.h"
 #include "base/Fault.h"
@@ -12,7 +12,7 @@
 namespace tavorix {
 
 void ResetBaseRecords() {
-  std::fesetenv(FE_DFL_ENV);
+  platform::ResetFloatEnvironment();
   TheErrorState() = {};
   TheSupervisor() = {};
   TheWindowRoles() = {};

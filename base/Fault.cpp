@@ -1,6 +1,6 @@
 #include "base/Fault.h"
 
-#include <cfenv>
+#include "platform/FloatFlags.h"
 
 #include "base/Supervisor.h"
 
@@ -13,7 +13,7 @@ ErrorState& TheErrorState() {
 
 void RaiseError(ErrorCode code) {
   // The arithmetic unit goes back to its start-up state: all exceptions masked, flags clear.
-  std::fesetenv(FE_DFL_ENV);
+  platform::ResetFloatEnvironment();
   ErrorState& state = TheErrorState();
   if (state.inError || code == 0) return;
   state.code = code;

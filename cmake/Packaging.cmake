@@ -82,8 +82,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window draws its grid in IPAGothic, whose half-width characters are exactly half a cell;
-# without it the window falls back to another font with a warning.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-ipafont-gothic)
+# without it the window falls back to another font with a warning. The terminal's description is
+# read with the terminfo library, loaded when a terminal is used; without it every terminal is
+# taken to address its cursor.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, libtinfo6")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${package_dir}/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Japanese name-compatibility fortune teller

@@ -1,6 +1,5 @@
 #include "runtime/ProgramEntry.h"
 
-#include <cfenv>
 #include <utility>
 
 #include "base/Fault.h"
@@ -11,6 +10,7 @@
 #include "base/SystemAlert.h"
 #include "input/InputMethodLink.h"
 #include "platform/ExecutablePath.h"
+#include "platform/FloatFlags.h"
 #include "platform/LocaleText.h"
 #include "runtime/ConnectLayers.h"
 #include "runtime/ErrorReport.h"
@@ -27,7 +27,7 @@ constexpr std::uint32_t kFailedStatus = 1;
 
 // The process-wide records as a starting process has them.
 void ResetProcessState(std::string commandLineTail) {
-  std::fesetenv(FE_DFL_ENV);
+  platform::ResetFloatEnvironment();
   ConnectLayers();
   TheStartupState().commandLineTail = std::move(commandLineTail);
   TheStartupState().moduleName = ExecutableModuleName();

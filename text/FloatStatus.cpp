@@ -1,14 +1,12 @@
 #include "text/FloatStatus.h"
 
-#include <cfenv>
-
 #include "base/Fault.h"
 
 namespace tavorix {
 
 void ReportFloatFlags(int raised) {
   // Clearing the flags is not cheap: only what is set.
-  std::feclearexcept(raised);
+  platform::ClearFloatFlags(raised);
   if (raised & FE_INVALID) RaiseError(5);
   if (raised & FE_DIVBYZERO) RaiseError(11);
   if (raised & FE_OVERFLOW) RaiseError(6);

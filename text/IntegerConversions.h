@@ -60,7 +60,7 @@ inline std::int32_t RoundToInt32(FloatValue value) {
     return 0;
   }
   if (raised != 0) [[unlikely]]
-    std::feclearexcept(raised);
+    platform::ClearFloatFlags(raised);
   return detail::RoundInRange(value);
 }
 

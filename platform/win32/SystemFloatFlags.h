@@ -23,7 +23,7 @@ class SystemFloatFlags {
     const int now = Raised();
     if (now == before_) [[likely]]
       return;
-    if (const int foreign = now & ~before_; foreign != 0) std::feclearexcept(foreign);
+    if (const int foreign = now & ~before_; foreign != 0) ClearFloatFlags(foreign);
     if (const int lost = before_ & ~now; lost != 0) std::feraiseexcept(lost);
   }
   SystemFloatFlags(const SystemFloatFlags&) = delete;
