@@ -100,4 +100,51 @@ inline void ResetFloatEnvironment() {
 #endif
 }
 
+// The whole state of both units (flags, masks, rounding, precision), kept to be put back.
+struct FloatEnvironment {
+#if defined(__x86_64__) && defined(__GNUC__)
+  detail::X87Environment x87;
+  unsigned int sse;
+#else
+  std::fenv_t saved;
+#endif
+};
+
+inline FloatEnvironment SaveFloatEnvironment() {
+  FloatEnvironment environment{};
+#if defined(__x86_64__) && defined(__GNUC__)
+  // fnstenv masks the x87 exceptions: fldenv puts the stored control word back at once.
+  __asm__ volatile("fnstenv %0\n\tfldenv %0" : "+m"(environment.x87) : : "memory");
+  __asm__ volatile("stmxcsr %0" : "=m"(environment.sse) : : "memory");
+#else
+  std::fegetenv(&environment.saved);
+#endif
+  return environment;
+}
+
+// Puts back what SaveFloatEnvironment kept: the x87 unit's masks, rounding, precision and flags and
+// where its last instruction was, and the SSE unit's whole register.
+inline void RestoreFloatEnvironment(const FloatEnvironment& environment) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  constexpr unsigned int kControlBits =
+      detail::kFlagBits | detail::kRoundingBits | detail::kPrecisionBits;
+  const detail::X87Environment& saved = environment.x87;
+  detail::X87Environment x87{};
+  __asm__ volatile("fnstenv %0" : "=m"(x87) : : "memory");
+  x87.control =
+      static_cast<unsigned short>((x87.control & ~kControlBits) | (saved.control & kControlBits));
+  x87.status = static_cast<unsigned short>((x87.status & ~detail::kFlagBits) |
+                                           (saved.status & detail::kFlagBits));
+  x87.instructionOffset = saved.instructionOffset;
+  x87.instructionSelector = saved.instructionSelector;
+  x87.opcode = static_cast<unsigned short>((x87.opcode & ~0x07FFu) | (saved.opcode & 0x07FFu));
+  x87.operandOffset = saved.operandOffset;
+  x87.operandSelector = saved.operandSelector;
+  __asm__ volatile("fldenv %0" : : "m"(x87) : "memory");
+  __asm__ volatile("ldmxcsr %0" : : "m"(environment.sse) : "memory");
+#else
+  std::fesetenv(&environment.saved);
+#endif
+}
+
 }  // namespace tavorix::platform

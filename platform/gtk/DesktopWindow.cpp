@@ -1,11 +1,11 @@
 #include "platform/gtk/DesktopWindow.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/Platform.h"
 #include "platform/gtk/CellFont.h"
 #include "platform/gtk/EventPump.h"
+#include "platform/gtk/NearestPosition.h"
 #include "platform/gtk/SystemMenuPopup.h"
 #include "platform/gtk/TextConversion.h"
 #include "platform/gtk/TitleButtons.h"
@@ -430,7 +430,7 @@ gboolean DesktopWindow::ScrollBarMoved(GtkRange* range, GtkScrollType scroll, gd
   const double last =
       gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment);
   const double position = std::clamp(value, gtk_adjustment_get_lower(adjustment), last);
-  const auto at = static_cast<std::int32_t>(std::lround(position));
+  const auto at = NearestPosition(position);
   const WindowHandle handle = window->handle_;
   window->context_.events->Add([handle, bar, request, at](NativeEvents& native) {
     native.Scroll(handle, bar, request, at);
@@ -447,7 +447,7 @@ gboolean DesktopWindow::ScrollBarReleased(GtkWidget* range, GdkEventButton* /*ev
   const ScrollBar bar = range == window->vertical_ ? ScrollBar::Vertical : ScrollBar::Horizontal;
   std::optional<double>& dragged = window->dragged_[static_cast<int>(bar)];
   if (!dragged) return FALSE;
-  const auto at = static_cast<std::int32_t>(std::lround(*dragged));
+  const auto at = NearestPosition(*dragged);
   dragged.reset();
   const WindowHandle handle = window->handle_;
   window->context_.events->Add([handle, bar, at](NativeEvents& native) {

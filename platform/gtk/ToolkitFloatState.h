@@ -4,7 +4,7 @@
 // faults of its own arithmetic.
 #pragma once
 
-#include <cfenv>
+#include "platform/FloatFlags.h"
 
 namespace tavorix::platform::desktop {
 
@@ -13,13 +13,13 @@ namespace tavorix::platform::desktop {
 // toolkit's main loop, never on the program's every statement.
 class ToolkitFloatState {
  public:
-  ToolkitFloatState() { std::fegetenv(&saved_); }
-  ~ToolkitFloatState() { std::fesetenv(&saved_); }
+  ToolkitFloatState() : saved_(SaveFloatEnvironment()) {}
+  ~ToolkitFloatState() { RestoreFloatEnvironment(saved_); }
   ToolkitFloatState(const ToolkitFloatState&) = delete;
   ToolkitFloatState& operator=(const ToolkitFloatState&) = delete;
 
  private:
-  std::fenv_t saved_{};
+  FloatEnvironment saved_;
 };
 
 }  // namespace tavorix::platform::desktop

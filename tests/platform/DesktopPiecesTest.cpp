@@ -6,6 +6,7 @@
 
 #include <cfenv>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/gtk/DesktopDialogs.h"
 #include "platform/gtk/EventPump.h"
 #include "platform/gtk/KeyTranslation.h"
+#include "platform/gtk/NearestPosition.h"
 #include "platform/gtk/RingCanvas.h"
 #include "platform/gtk/SystemMenuPopup.h"
 #include "platform/gtk/TextConversion.h"
@@ -210,6 +212,38 @@ TEST(EventPumpTest, TheToolkitsFloatingPointFlagsNeverReachTheProgram) {
     EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), FE_DIVBYZERO);
     std::feclearexcept(FE_ALL_EXCEPT);
   }
+}
+
+// A scroll bar's position rounds as the C library's lround does, halves away from zero, with the
+// values next to the halves and the ends of the range.
+TEST(NearestPositionTest, RoundsAsTheLibraryDoesHalvesAwayFromZero) {
+  const double values[] = {0.0,
+                           -0.0,
+                           0.5,
+                           -0.5,
+                           1.5,
+                           -1.5,
+                           2.5,
+                           -2.5,
+                           std::nextafter(0.5, 0.0),
+                           std::nextafter(-0.5, 0.0),
+                           std::nextafter(2.5, 3.0),
+                           0.49999999999999994,
+                           4503599627370495.5,
+                           -4503599627370495.5,
+                           12345.678,
+                           -98765.4321,
+                           2147483647.0,
+                           2147483646.5,
+                           -2147483648.0,
+                           -2147483647.5};
+  for (const double value : values) {
+    EXPECT_EQ(NearestPosition(value), std::clamp<long>(std::lround(value), INT32_MIN, INT32_MAX))
+        << value;
+  }
+  EXPECT_EQ(NearestPosition(1e300), INT32_MAX);
+  EXPECT_EQ(NearestPosition(-1e300), INT32_MIN);
+  EXPECT_EQ(NearestPosition(std::nan("")), 0);
 }
 
 }  // namespace

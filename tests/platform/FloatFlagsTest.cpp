@@ -90,6 +90,30 @@ TEST(FloatFlagsTest, ClearAndResetLeaveTheUnitsAsTheLibraryDoes) {
   std::fesetenv(FE_DFL_ENV);
 }
 
+// What is saved is put back from any other state, as the C library's own pair of calls does.
+TEST(FloatFlagsTest, ASavedEnvironmentIsPutBackAsTheLibraryDoes) {
+  for (const UnitState& from : kStates) {
+    for (const UnitState& to : kStates) {
+      SetWords(from.rounding, from.precision, from.x87Flags, from.sseFlags, from.sseExtra);
+      std::fenv_t saved{};
+      std::fegetenv(&saved);
+      SetWords(to.rounding, to.precision, to.x87Flags, to.sseFlags, to.sseExtra);
+      std::fesetenv(&saved);
+      const UnitWords library = ReadWords();
+      SetWords(from.rounding, from.precision, from.x87Flags, from.sseFlags, from.sseExtra);
+      const UnitWords before = ReadWords();
+      const FloatEnvironment environment = SaveFloatEnvironment();
+      EXPECT_EQ(ReadWords(), before);  // saving changes nothing
+      SetWords(to.rounding, to.precision, to.x87Flags, to.sseFlags, to.sseExtra);
+      RestoreFloatEnvironment(environment);
+      const UnitWords own = ReadWords();
+      EXPECT_EQ(own, library) << "from rounding " << from.rounding << " to " << to.rounding;
+      EXPECT_EQ(own, before);
+    }
+  }
+  std::fesetenv(FE_DFL_ENV);
+}
+
 #endif
 
 // The flags set by arithmetic are seen and cleared one by one, the others kept.
