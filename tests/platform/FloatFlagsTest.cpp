@@ -99,7 +99,7 @@ TEST(FloatFlagsTest, ASavedEnvironmentIsPutBackAsTheLibraryDoes) {
       std::fegetenv(&saved);
       SetWords(to.rounding, to.precision, to.x87Flags, to.sseFlags, to.sseExtra);
       std::fesetenv(&saved);
-      const UnitWords library = ReadWords();
+      [[maybe_unused]] const UnitWords library = ReadWords();
       SetWords(from.rounding, from.precision, from.x87Flags, from.sseFlags, from.sseExtra);
       const UnitWords before = ReadWords();
       const FloatEnvironment environment = SaveFloatEnvironment();
@@ -107,7 +107,10 @@ TEST(FloatFlagsTest, ASavedEnvironmentIsPutBackAsTheLibraryDoes) {
       SetWords(to.rounding, to.precision, to.x87Flags, to.sseFlags, to.sseExtra);
       RestoreFloatEnvironment(environment);
       const UnitWords own = ReadWords();
+#ifndef _WIN32
+      // (The Windows C runtime's pair keeps only the x87 unit.)
       EXPECT_EQ(own, library) << "from rounding " << from.rounding << " to " << to.rounding;
+#endif
       EXPECT_EQ(own, before);
     }
   }
