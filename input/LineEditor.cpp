@@ -1,6 +1,7 @@
 #include "input/LineEditor.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -164,7 +165,18 @@ void RemoveBytes(EditState& state, std::int32_t at, std::int32_t count) {
 bool InsertCharacter(EditState& state, const std::uint8_t* bytes, std::int32_t size) {
   if (state.length + size > state.limit) return false;
   std::uint8_t* at = state.Bytes() + state.editPosition;
-  std::memmove(at + size, at, static_cast<std::size_t>(state.length - state.editPosition));
+  const auto tail = static_cast<std::size_t>(state.length - state.editPosition);
+  constexpr std::size_t kBlock = 16;
+  if (tail <= kBlock &&
+      static_cast<std::size_t>(state.editPosition + size) + kBlock <= state.line->size()) {
+    // The usual short tail moves as one block, read whole before it is written back; the bytes
+    // it writes after the line's end are not part of the line.
+    std::array<std::uint8_t, kBlock> block;
+    std::memcpy(block.data(), at, kBlock);
+    std::memcpy(at + size, block.data(), kBlock);
+  } else {
+    std::memmove(at + size, at, tail);
+  }
   at[0] = bytes[0];
   if (size == 2) at[1] = bytes[1];
   state.length += size;
