@@ -24,6 +24,15 @@ std::optional<std::size_t> LocaleCharacterLength(std::string_view bytes);
 // One locale character to its code page 932 bytes; nullopt when it has no code page 932 form.
 std::optional<std::string> LocaleCharacterToCp932(std::string_view character);
 
+// The second character set of standard input, for a line that is not valid in the locale's own:
+// on Windows the system's ANSI code page, in which a console's pipes come by default; none
+// elsewhere (and none on Windows when that code page is UTF-8 itself).
+bool InputFallbackAvailable();
+// As LocaleCharacterLength and LocaleCharacterToCp932, in the second character set; `bytes` is
+// the rest of a whole line, so a character cut off by its end is no character (nullopt).
+std::optional<std::size_t> FallbackCharacterLength(std::string_view bytes);
+std::optional<std::string> FallbackCharacterToCp932(std::string_view character);
+
 // Whole texts; a character that does not convert becomes "?".
 std::string LocaleToCp932(std::string_view text);
 std::string Cp932ToLocale(std::string_view text);

@@ -1,5 +1,6 @@
 #include "platform/headless/StdinEvents.h"
 
+#include <algorithm>
 #include <csignal>
 #include <utility>
 
@@ -18,7 +19,7 @@ constexpr std::uint8_t kBreak = 0x03;
 }  // namespace
 
 StdinEvents::StdinEvents(int descriptor, std::function<void()> beep)
-    : stream_(descriptor), beep_(std::move(beep)) {}
+    : stream_(descriptor), beep_(std::move(beep)), fallback_(InputFallbackAvailable()) {}
 
 std::optional<NativeEvent> StdinEvents::Wait(const Deadline& deadline) {
   for (;;) {
@@ -44,6 +45,7 @@ std::optional<NativeEvent> StdinEvents::Poll() {
 void StdinEvents::EndInput() {
   input_.clear();
   consumed_ = 0;
+  localeLeft_ = fallbackLeft_ = 0;
   endOfInput_ = true;
   closeNow_ = true;
 }
@@ -66,6 +68,7 @@ void StdinEvents::TakeSignal() {
   pending_.push_back(NativeEvent::Char(kBreak));
   input_.clear();
   consumed_ = 0;
+  localeLeft_ = fallbackLeft_ = 0;
   endOfInput_ = true;
 }
 
@@ -97,6 +100,21 @@ bool StdinEvents::TakeCharacter() {
       return true;
     }
     afterCarriageReturn_ = false;
+    if (fallback_ && localeLeft_ == 0 && fallbackLeft_ == 0 &&
+        static_cast<unsigned char>(first) >= 0x80 && !ChooseCharset(rest)) {
+      return false;  // the rest of the line has not come yet
+    }
+    if (fallbackLeft_ > 0) {
+      const std::optional<std::size_t> length =
+          FallbackCharacterLength(rest.substr(0, fallbackLeft_));
+      const std::size_t take = length.value_or(1);
+      const std::optional<std::string> bytes =
+          length ? FallbackCharacterToCp932(rest.substr(0, take)) : std::nullopt;
+      consumed_ += take;
+      fallbackLeft_ -= take;
+      if (Type(bytes)) return true;
+      continue;
+    }
     const std::optional<std::size_t> length = LocaleCharacterLength(rest);
     const bool incomplete = length && *length == 0;
     if (incomplete && !endOfInput_) return false;  // the rest has not come yet
@@ -105,15 +123,36 @@ bool StdinEvents::TakeCharacter() {
     const std::optional<std::string> bytes =
         length && !incomplete ? LocaleCharacterToCp932(rest.substr(0, take)) : std::nullopt;
     consumed_ += take;
-    if (!bytes || bytes->empty()) {
-      if (beep_) beep_();
-      continue;
-    }
-    for (const char byte : *bytes)
-      pending_.push_back(NativeEvent::Char(static_cast<std::uint8_t>(byte)));
-    return true;
+    localeLeft_ -= std::min(take, localeLeft_);
+    if (Type(bytes)) return true;
   }
   return false;
+}
+
+bool StdinEvents::ChooseCharset(std::string_view rest) {
+  const std::size_t end = rest.find_first_of("\r\n");
+  if (end == std::string_view::npos && !endOfInput_) return false;
+  const std::string_view line = rest.substr(0, end == std::string_view::npos ? rest.size() : end);
+  // A character cut off by the end of the input is still one of the locale's; one cut off by the
+  // end of its line is not.
+  bool valid = true;
+  for (std::string_view left = line; valid && !left.empty();) {
+    const std::optional<std::size_t> length = LocaleCharacterLength(left);
+    valid = length && (*length != 0 || end == std::string_view::npos);
+    left.remove_prefix(length && *length != 0 ? *length : left.size());
+  }
+  (valid ? localeLeft_ : fallbackLeft_) = line.size();
+  return true;
+}
+
+bool StdinEvents::Type(const std::optional<std::string>& bytes) {
+  if (!bytes || bytes->empty()) {
+    if (beep_) beep_();
+    return false;
+  }
+  for (const char byte : *bytes)
+    pending_.push_back(NativeEvent::Char(static_cast<std::uint8_t>(byte)));
+  return true;
 }
 
 }  // namespace tavorix::platform

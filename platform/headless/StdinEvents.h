@@ -4,7 +4,9 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/InputStream.h"
 #include "platform/headless/EventSource.h"
@@ -13,7 +15,9 @@ namespace tavorix::platform {
 
 // Each character of the locale's character set becomes its code page 932 bytes; a line feed (or a
 // carriage return, or both together) is Enter and byte 0x03 is Ctrl+C. A character without a code
-// page 932 form beeps and types nothing. The end of the input closes the window, once.
+// page 932 form beeps and types nothing. Where the system has a second character set for input
+// (LocaleText.h), a line that is not valid in the locale's is read in that one, whole: such a line
+// is typed once it has come to its end. The end of the input closes the window, once.
 //
 // The signals of a pipe run (PipeSignals.h) come in as events too, also to a look at the queue
 // while the program computes: SIGINT types Ctrl+C and ends the input (the window closes at the
@@ -41,6 +45,11 @@ class StdinEvents : public EventSource {
   bool Fill(const Deadline& deadline);
   // Turns the next whole character of the input into pending events; false when none is whole.
   bool TakeCharacter();
+  // Decides in which character set the line from `rest` on is read; false when it has not come
+  // to its end yet.
+  bool ChooseCharset(std::string_view rest);
+  // Makes pending events of a character's bytes, or beeps when it has none; whether it had some.
+  bool Type(const std::optional<std::string>& bytes);
   // Acts on a signal that came.
   void TakeSignal();
   // The close, once, when the input ended by a signal or EndInput.
@@ -56,6 +65,9 @@ class StdinEvents : public EventSource {
   bool endOfInput_ = false;
   bool closed_ = false;               // the close event was handed out
   bool afterCarriageReturn_ = false;  // a line feed right after it is the same Enter
+  bool fallback_;                     // the system has a second character set for input
+  std::size_t localeLeft_ = 0;        // bytes of the line still to type in the locale's set
+  std::size_t fallbackLeft_ = 0;      // bytes of the line still to type in the second set
 };
 
 }  // namespace tavorix::platform

@@ -160,4 +160,17 @@ bool LocaleConvertersAvailable() {
          ConvertPiece(locale, kCp932, "a").has_value();
 }
 
+// Standard input is read in the locale's character set only.
+bool InputFallbackAvailable() {
+  return false;
+}
+
+std::optional<std::size_t> FallbackCharacterLength(std::string_view) {
+  return std::nullopt;
+}
+
+std::optional<std::string> FallbackCharacterToCp932(std::string_view) {
+  return std::nullopt;
+}
+
 }  // namespace tavorix::platform

@@ -34,6 +34,8 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 const std::string kInput = "たろう\nはなこ\nx";
+// The same names in code page 932, as echo writes them into a pipe on a Japanese system.
+const std::string kCp932Input = "\x82\xBD\x82\xEB\x82\xA4\r\n\x82\xCD\x82\xC8\x82\xB1\r\nx";
 constexpr auto kProgramLimit = 60s;
 // How long the window may take to show what it was given, and its system menu to open or close:
 // far more than they take on a loaded machine, a bound only.
@@ -316,15 +318,23 @@ TEST_P(Win32ProgramTest, APipeRunGivesTheBytesOfTheLinuxProgram) {
                         expected.string() + "'"},
                    20s);
   ASSERT_EQ(reference.status, 0) << reference.output;
-  // Standard input from a pipe (printf ... | Tavorix4.exe) and from a file.
-  for (const bool pipe : {true, false}) {
+  // Standard input from a pipe (printf ... | Tavorix4.exe) and from a file; on a Japanese
+  // system also in its ANSI code page, which is not UTF-8 and is read in that code page.
+  struct Run {
+    const char* from;
+    bool pipe;
+    const std::string& text;
+  };
+  std::vector<Run> runs = {{"from a pipe", true, kInput}, {"from a file", false, kInput}};
+  if (GetParam().japanese) runs.push_back({"from a pipe in code page 932", true, kCp932Input});
+  for (const auto& [from, pipe, text] : runs) {
+    std::ofstream(input, std::ios::binary | std::ios::trunc) << text;
     const std::string program = "'" TAVORIX4_WINE_RUN "' '" TAVORIX4_WIN32_PROGRAM "'";
     const std::string run = (pipe ? "cat '" + input.string() + "' | " + program
                                   : program + " <'" + input.string() + "'") +
                             " >'" + windows.string() + "'";
     const CommandResult result =
         display_.Run({"sh", "-c", run}, kProgramLimit, ProgramEnvironment());
-    const char* const from = pipe ? "from a pipe" : "from a file";
     ASSERT_FALSE(result.timedOut) << from;
     EXPECT_EQ(result.status, 0) << from << ": " << result.output;
     const std::string transcript = ReadFile(windows);
