@@ -36,6 +36,8 @@ namespace fs = std::filesystem;
 const std::string kInput = "たろう\nはなこ\nx";
 // The same names in code page 932, as echo writes them into a pipe on a Japanese system.
 const std::string kCp932Input = "\x82\xBD\x82\xEB\x82\xA4\r\n\x82\xCD\x82\xC8\x82\xB1\r\nx";
+// Each line is read on its own: a UTF-8 line, then one in code page 932.
+const std::string kMixedInput = "たろう\n\x82\xCD\x82\xC8\x82\xB1\r\nx";
 constexpr auto kProgramLimit = 60s;
 // How long the window may take to show what it was given, and its system menu to open or close:
 // far more than they take on a loaded machine, a bound only.
@@ -326,7 +328,10 @@ TEST_P(Win32ProgramTest, APipeRunGivesTheBytesOfTheLinuxProgram) {
     const std::string& text;
   };
   std::vector<Run> runs = {{"from a pipe", true, kInput}, {"from a file", false, kInput}};
-  if (GetParam().japanese) runs.push_back({"from a pipe in code page 932", true, kCp932Input});
+  if (GetParam().japanese) {
+    runs.push_back({"from a pipe in code page 932", true, kCp932Input});
+    runs.push_back({"from a pipe in UTF-8, then code page 932", true, kMixedInput});
+  }
   for (const auto& [from, pipe, text] : runs) {
     std::ofstream(input, std::ios::binary | std::ios::trunc) << text;
     const std::string program = "'" TAVORIX4_WINE_RUN "' '" TAVORIX4_WIN32_PROGRAM "'";
