@@ -1,12 +1,14 @@
 // The operating system's side of the platform on Windows, run under Wine: the registry as the
 // settings store, the locale's text (UTF-8 there) and code page 932 named explicitly, paths with
-// Japanese characters, and standard input read by a deadline.
+// Japanese characters, and standard input read by a deadline, a line that is not UTF-8 in the
+// system's ANSI code page.
 #include <windows.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "platform/LocaleText.h"
 #include "platform/UserSettings.h"
 #include "platform/Utf8ToCp932.h"
+#include "platform/headless/StdinEvents.h"
 #include "runtime/ErrorText.h"
 #include "tests/support/TemporaryConfigHome.h"
 
@@ -136,6 +139,37 @@ TEST_F(Win32SystemTest, StandardInputIsReadByADeadline) {
     EXPECT_EQ(stream.Read(Deadline::Never(), got), InputStream::Result::End);
   }
   _close(descriptor);
+}
+
+// Each line is read in UTF-8 where it is valid UTF-8, else in the ANSI code page (1252 in the
+// test's Wine prefix): ¢ and £ there are code page 932 characters, é has no form and beeps. A
+// UTF-8 character cut off by the end of the input is still UTF-8 and beeps alone.
+TEST_F(Win32SystemTest, APipeLineThatIsNotUtf8IsReadInTheAnsiCodePage) {
+  ASSERT_EQ(GetACP(), 1252u);
+  HANDLE reading = nullptr, writing = nullptr;
+  ASSERT_TRUE(CreatePipe(&reading, &writing, nullptr, 0));
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(reading), 0);
+  ASSERT_GE(descriptor, 0);
+  const std::string input = "\xE3\x81\x9F\n\xA2x\xE9\xA3\r\n\xE3\x81";
+  DWORD written = 0;
+  WriteFile(writing, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+  CloseHandle(writing);
+  int beeps = 0;
+  std::vector<std::string> typed;
+  {
+    StdinEvents events(descriptor, [&] { ++beeps; });
+    for (int guard = 0; guard < 20; ++guard) {
+      std::optional<NativeEvent> event = events.Wait(Deadline::After(5000));
+      if (!event || event->kind == NativeEvent::Kind::Close) break;
+      std::string bytes(1, static_cast<char>(event->code));
+      while (std::optional<NativeEvent> more = events.Poll())
+        bytes += static_cast<char>(more->code);
+      typed.push_back(bytes);
+    }
+  }
+  _close(descriptor);
+  EXPECT_EQ(typed, (std::vector<std::string>{"\x82\xBD", "\r", "\x81\x91", "x", "\x81\x92", "\r"}));
+  EXPECT_EQ(beeps, 2);
 }
 
 }  // namespace
