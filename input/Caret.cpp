@@ -11,9 +11,13 @@ constexpr std::int32_t kCaretWidth = 2;
 
 // The caret goes to the cursor's cell in the window, and the input method's conversion window
 // first, so composed text shows where it will be inserted.
+platform::Point CursorPoint(const ScreenState& state) {
+  return {(state.cursorColumn - state.viewOrigin.column) * state.cellSize.width,
+          (state.cursorRow - state.viewOrigin.row) * state.cellSize.height};
+}
+
 void ShowCaretAtCursor(platform::WindowHandle window, const ScreenState& state) {
-  const platform::Point at{(state.cursorColumn - state.viewOrigin.column) * state.cellSize.width,
-                           (state.cursorRow - state.viewOrigin.row) * state.cellSize.height};
+  const platform::Point at = CursorPoint(state);
   PlaceConversionWindow(window, at.x, at.y);
   platform::ThePlatform().Caret().ShowAt(window, at);
 }
@@ -42,6 +46,25 @@ void SetCaretWanted(TextScreen& screen, bool on) {
   if ((state.caretVisible != 0) == on) return;
   state.caretVisible = on ? 1 : 0;
   if (state.focus != 0) ShowOrHide(screen.window, state, on);
+}
+
+bool HoldCaret(TextScreen& screen) {
+  const bool wanted = screen.state.caretVisible != 0;
+  screen.state.caretVisible = 0;
+  return wanted;
+}
+
+void ShowCaretAgain(TextScreen& screen, bool held) {
+  if (!held) {
+    SetCaretWanted(screen, true);
+    return;
+  }
+  ScreenState& state = screen.state;
+  state.caretVisible = 1;
+  if (state.focus == 0) return;
+  const platform::Point at = CursorPoint(state);
+  PlaceConversionWindow(screen.window, at.x, at.y);
+  platform::ThePlatform().Caret().ShowAgainAt(screen.window, at);
 }
 
 void SetCaretWanted(platform::WindowHandle window, bool on) {

@@ -107,7 +107,7 @@ bool RewriteFrom(EditState& state, TextScreen* screen, std::int32_t first) {
 void ShowChange(EditState& state, ScreenCursor& cursor, std::int32_t firstChanged,
                 std::int32_t oldExtent) {
   TextScreen* screen = FindTextScreen(state.window);
-  if (screen != nullptr) SetCaretWanted(*screen, false);
+  const bool held = screen != nullptr && HoldCaret(*screen);
   const std::int32_t extent = state.Layout().Extent();
   const bool rewrite = firstChanged < state.length;
   GridCell end;
@@ -133,7 +133,7 @@ void ShowChange(EditState& state, ScreenCursor& cursor, std::int32_t firstChange
                            static_cast<std::size_t>(count)),
           {state.cursor.column, state.cursor.row});
       cursor.MovedTo(state.cursor);
-      SetCaretWanted(*screen, true);
+      ShowCaretAgain(*screen, held);
       return;
     }
     const bool written = RewriteFrom(state, screen, firstChanged);
@@ -145,7 +145,7 @@ void ShowChange(EditState& state, ScreenCursor& cursor, std::int32_t firstChange
     if (screen != nullptr) BlankCells(*screen, oldExtent - extent);
   }
   cursor.MoveTo(screen, state.cursor);
-  if (screen != nullptr) SetCaretWanted(*screen, true);
+  if (screen != nullptr) ShowCaretAgain(*screen, held);
 }
 
 void MoveEditPosition(EditState& state, ScreenCursor& cursor, std::int32_t position) {

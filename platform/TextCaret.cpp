@@ -31,6 +31,7 @@ void TextCaret::SetPosition(Point position) {
 void TextCaret::Show(WindowHandle window) {
   if (caret_.owner == 0 || caret_.owner != window || caret_.visible) return;
   caret_.visible = true;
+  ++caret_.shown;
   Changed();
 }
 
@@ -49,9 +50,22 @@ void TextCaret::ShowAt(WindowHandle window, Point position) {
   }
   if (caret_.owner == window && !caret_.visible) {
     caret_.visible = true;
+    ++caret_.shown;
     changed = true;
   }
   if (changed) Changed();
+}
+
+void TextCaret::ShowAgainAt(WindowHandle window, Point position) {
+  // Hiding is for the owner only: for another window this is ShowAt, which places the caret.
+  if (caret_.owner == 0 || caret_.owner != window) {
+    ShowAt(window, position);
+    return;
+  }
+  caret_.position = position;
+  caret_.visible = true;
+  ++caret_.shown;
+  Changed();
 }
 
 bool TextCaret::HasInputMethod() const {

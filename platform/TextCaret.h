@@ -2,6 +2,8 @@
 // method's conversion window, which is placed at it.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Geometry.h"
 #include "platform/Message.h"
 
@@ -15,6 +17,8 @@ struct CaretState {
   Size size;
   Point position;  // client pixels
   bool visible = false;
+  // Counts the times the caret was shown: a new count shows it afresh, its blinking begun again.
+  std::uint32_t shown = 0;
 };
 
 class TextCaret {
@@ -33,6 +37,9 @@ class TextCaret {
   void Hide(WindowHandle window);
   // SetPosition and then Show, the backend hearing of both changes at once.
   void ShowAt(WindowHandle window, Point position);
+  // Hide and then ShowAt, the backend hearing of both at once: the caret is shown afresh at
+  // `position` even where it stood there shown already.
+  void ShowAgainAt(WindowHandle window, Point position);
   const CaretState& State() const { return caret_; }
 
   bool HasInputMethod() const;

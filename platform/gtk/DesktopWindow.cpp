@@ -460,8 +460,8 @@ gboolean DesktopWindow::ScrollBarReleased(GtkWidget* range, GdkEventButton* /*ev
 // --- The caret ---------------------------------------------------------------------------------
 
 void DesktopWindow::SetCaret(std::optional<CaretState> caret) {
-  const bool moved =
-      !caret_ || !caret || caret_->position != caret->position || caret_->visible != caret->visible;
+  const bool moved = !caret_ || !caret || caret_->position != caret->position ||
+                     caret_->visible != caret->visible || caret_->shown != caret->shown;
   caret_ = caret;
   if (moved) RestartBlink();
   ShowCaret();

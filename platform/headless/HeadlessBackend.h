@@ -137,6 +137,7 @@ class HeadlessBackend : public Backend,
     caret_.size = caret.size;
     caret_.position = caret.position;
     caret_.visible = caret.visible;
+    caret_.shown = caret.shown;
   }
   void Beep() override { ++beeps_; }
   bool AllocationAllowed(std::size_t bytes) override;

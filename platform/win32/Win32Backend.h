@@ -132,6 +132,7 @@ class Win32Backend : public Backend,
   bool breakKeyTyped_ = false;  // Ctrl+Break typed its character; the same from WM_CHAR is dropped
   WindowHandle caretWindow_ = 0;
   bool caretShown_ = false;
+  std::uint32_t caretShownCount_ = 0;  // the caret's count of showings last heard
   void* clipboardOwner_ = nullptr;
   bool boxOpen_ = false;  // a message box of ours is open; its Help button ends it
   bool helpPressed_ = false;

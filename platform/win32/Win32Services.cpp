@@ -129,13 +129,17 @@ void Win32Backend::CaretChanged(const CaretState& caret) {
   }
   if (caretWindow_ == 0) return;
   const HWND hwnd = WindowOf(windows_, caretWindow_);
+  // Shown afresh where it is shown already: it goes and comes back, its blinking begun again.
+  const bool again = caret.visible && caretShown_ && caret.shown != caretShownCount_;
+  if (again) HideCaret(hwnd);
   SetCaretPos(caret.position.x, caret.position.y);
-  if (caret.visible && !caretShown_) {
+  if (caret.visible && (!caretShown_ || again)) {
     ShowCaret(hwnd);
   } else if (!caret.visible && caretShown_) {
     HideCaret(hwnd);
   }
   caretShown_ = caret.visible;
+  caretShownCount_ = caret.shown;
 }
 
 void Win32Backend::PlaceConversionWindow(WindowHandle window, Point position) {

@@ -244,6 +244,22 @@ TEST_F(LineEditorTest, CaretLeavesAndComesBackWithTheFocus) {
   EXPECT_EQ(backend_->ShownCaret().owner, window_);
 }
 
+TEST_F(LineEditorTest, EveryChangeOfTheLineShowsTheCaretAfresh) {
+  // Deleting at the start of the line leaves the caret where it stands: it is still shown
+  // again, its blinking begun anew, as after any key that changes the line.
+  std::uint32_t shown = 0;
+  Script().Type("ab").Press(platform::kKeyHome).Then([this, &shown] {
+    shown = backend_->ShownCaret().shown;
+  });
+  Script().Press(platform::kKeyDelete).Then([this, &shown] {
+    EXPECT_EQ(backend_->ShownCaret().shown, shown + 1);
+    EXPECT_EQ(Row(0).substr(0, 2), "b ");
+  });
+  ExpectCursor({0, 0});
+  Script().Type("\r");
+  EXPECT_EQ(Read(), "b");
+}
+
 TEST_F(LineEditorTest, ConversionWindowIsPlacedBeforeTheCaretShows) {
   backend_->SetInputMethod(true);
   ASSERT_TRUE(OpenInputMethodLink());

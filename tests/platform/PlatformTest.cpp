@@ -475,6 +475,26 @@ TEST_F(PlatformTest, CaretIsOneFlagOwnedByOneWindowAndGoesWithIt) {
   EXPECT_EQ(display->ShownCaret().owner, 0u);
 }
 
+TEST_F(PlatformTest, CaretShownAgainIsShownAfreshAndOnlyByItsOwner) {
+  const WindowHandle window = Open();
+  const WindowHandle other = Open(false);
+  platform().Caret().Create(window, {2, 1});
+  platform().Caret().ShowAt(window, {4, 3});
+  const std::uint32_t shown = display->ShownCaret().shown;
+  platform().Caret().ShowAgainAt(window, {4, 3});  // where it stands shown already
+  EXPECT_EQ(display->ShownCaret().shown, shown + 1);
+  EXPECT_TRUE(display->ShownCaret().visible);
+  platform().Caret().Hide(window);
+  platform().Caret().ShowAgainAt(other, {6, 3});  // not the owner: placed, still hidden
+  EXPECT_EQ(display->ShownCaret().position, (Point{6, 3}));
+  EXPECT_FALSE(display->ShownCaret().visible);
+  EXPECT_EQ(display->ShownCaret().shown, shown + 1);
+  platform().Caret().ShowAgainAt(window, {8, 3});
+  EXPECT_EQ(display->ShownCaret().position, (Point{8, 3}));
+  EXPECT_TRUE(display->ShownCaret().visible);
+  EXPECT_EQ(display->ShownCaret().shown, shown + 2);
+}
+
 TEST_F(PlatformTest, ClipboardHoldsOneFormatAndOnlyWhileOpen) {
   const WindowHandle window = Open();
   platform().Clipboard().SetText("lost");
