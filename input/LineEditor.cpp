@@ -78,8 +78,13 @@ class ScreenCursor {
     at_ = cell;
     known_ = true;
   }
+  // The caret follows the cursor to its new place, the display hearing of it once.
   void MoveTo(WindowHandle window, GridCell cell) {
-    if (!known_ || at_ != cell) MoveTo(FindTextScreen(window), cell);
+    if (known_ && at_ == cell) return;
+    TextScreen* screen = FindTextScreen(window);
+    const bool held = screen != nullptr && HoldCaret(*screen);
+    MoveTo(screen, cell);
+    if (held) ShowCaretAgain(*screen, true);
   }
   void MovedTo(GridCell cell) { at_ = cell; }
   // After a write that failed, the cursor may stand anywhere.

@@ -244,9 +244,9 @@ TEST_F(LineEditorTest, CaretLeavesAndComesBackWithTheFocus) {
   EXPECT_EQ(backend_->ShownCaret().owner, window_);
 }
 
-TEST_F(LineEditorTest, EveryChangeOfTheLineShowsTheCaretAfresh) {
+TEST_F(LineEditorTest, EveryChangeOfTheLineOrMoveShowsTheCaretAfresh) {
   // Deleting at the start of the line leaves the caret where it stands: it is still shown
-  // again, its blinking begun anew, as after any key that changes the line.
+  // again, its blinking begun anew, as after any key that changes the line or moves the caret.
   std::uint32_t shown = 0;
   Script().Type("ab").Press(platform::kKeyHome).Then([this, &shown] {
     shown = backend_->ShownCaret().shown;
@@ -256,6 +256,11 @@ TEST_F(LineEditorTest, EveryChangeOfTheLineShowsTheCaretAfresh) {
     EXPECT_EQ(Row(0).substr(0, 2), "b ");
   });
   ExpectCursor({0, 0});
+  // A move of the caret alone shows it afresh too.
+  Script().Press(platform::kKeyRight).Then([this, &shown] {
+    EXPECT_EQ(backend_->ShownCaret().shown, shown + 2);
+  });
+  ExpectCursor({1, 0});
   Script().Type("\r");
   EXPECT_EQ(Read(), "b");
 }
