@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,14 +25,14 @@ void FreeGlyph(Glyph& glyph) {
 
 }  // namespace
 
-bool FontconfigHasFamily(const char* family) {
+bool FontconfigHasFamily(FcConfig* config, const char* family) {
   FcPattern* pattern = FcPatternCreate();
   if (pattern == nullptr) return false;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   bool found = false;
   if (match != nullptr) {
     // A family has several names (IPAGothic is also IPAゴシック); any of them will do.
@@ -47,15 +48,22 @@ bool FontconfigHasFamily(const char* family) {
 
 CellFont::CellFont(TextConversion& conversion, const cairo_font_options_t* options)
     : conversion_(conversion) {
+  PangoFontMap* fonts = pango_cairo_font_map_get_default();
+  // The font map reads the font configuration on a thread of its own, started when the map was
+  // first made (GtkSession does that early); asking the map for it waits for that reading instead
+  // of doing it a second time here.
+  FcConfig* config = PANGO_IS_FC_FONT_MAP(fonts)
+                         ? pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(fonts))
+                         : nullptr;
   family_ = kFamily;
-  if (!FontconfigHasFamily(kFamily)) {
+  if (!FontconfigHasFamily(config, kFamily)) {
     family_ = kFallbackFamily;
     std::fprintf(stderr,
                  "Tavorix4: the font %s is not installed (Debian package fonts-ipafont-gothic); "
                  "the grid is drawn in the %s font instead\n",
                  kFamily, kFallbackFamily);
   }
-  context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  context_ = pango_font_map_create_context(fonts);
   pango_cairo_context_set_resolution(context_, 96.0);
   cairo_font_options_t* own =
       options != nullptr ? cairo_font_options_copy(options) : cairo_font_options_create();

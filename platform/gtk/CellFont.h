@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pango.h>
 #include <pixman.h>
 
@@ -68,7 +69,8 @@ class CellFont {
   std::unordered_map<std::string, Glyph> texts_;
 };
 
-// Whether fontconfig's best match for `family` is that family itself.
-bool FontconfigHasFamily(const char* family);
+// Whether fontconfig's best match for `family` is that family itself, in `config` (null: the
+// current configuration).
+bool FontconfigHasFamily(FcConfig* config, const char* family);
 
 }  // namespace tavorix::platform::desktop

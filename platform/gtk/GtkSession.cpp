@@ -1,5 +1,7 @@
 #include "platform/gtk/GtkSession.h"
 
+#include <malloc.h>
+#include <pango/pangocairo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +36,13 @@ std::unique_ptr<GtkSession> GtkSession::Open(std::string_view programClass, std:
     return nullptr;
   }
   if (!name.empty()) gdk_set_program_class(name.c_str());
+  // The font map starts reading the font configuration on a thread of its own when it is made:
+  // made now, that reading goes on while the toolkit reads its settings and theme, before the
+  // grid's font is first needed. One heap for all threads: that thread's allocations (and the
+  // toolkit's few workers') would otherwise take a heap of their own, a third of a megabyte more
+  // resident for the same data.
+  mallopt(M_ARENA_MAX, 1);
+  pango_cairo_font_map_get_default();
   std::unique_ptr<GtkSession> session(new GtkSession);
   if (const char* fd = std::getenv(kFirstPaintVariable); fd != nullptr && *fd != '\0') {
     session->firstPaintFd_ = std::atoi(fd);
