@@ -38,10 +38,11 @@ std::unique_ptr<GtkSession> GtkSession::Open(std::string_view programClass, std:
   if (!name.empty()) gdk_set_program_class(name.c_str());
   // The font map starts reading the font configuration on a thread of its own when it is made:
   // made now, that reading goes on while the toolkit reads its settings and theme, before the
-  // grid's font is first needed. One heap for all threads: that thread's allocations (and the
-  // toolkit's few workers') would otherwise take a heap of their own, a third of a megabyte more
+  // grid's font is first needed. Two heaps: the main thread's, and one that the other threads
+  // (that reading, the toolkit's few workers) share. With one heap for all, the two readings wait
+  // on each other's allocations; with a heap for each thread, a third of a megabyte more is
   // resident for the same data.
-  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_ARENA_MAX, 2);
   pango_cairo_font_map_get_default();
   std::unique_ptr<GtkSession> session(new GtkSession);
   if (const char* fd = std::getenv(kFirstPaintVariable); fd != nullptr && *fd != '\0') {
