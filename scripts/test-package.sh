@@ -58,10 +58,12 @@ if [[ "$depends" == *libc6* && "$depends" == *libstdc++6* && "$depends" == *libg
 else
   fail "dependencies computed from the binaries" "$depends"
 fi
-if [ "$(dpkg-deb -f "$deb" Recommends)" = fonts-ipafont-gothic ]; then
-  pass "the window's font is recommended"
+# The window's font, and the terminfo library that the terminal backend loads when it starts.
+if [ "$(dpkg-deb -f "$deb" Recommends)" = "fonts-ipafont-gothic, libtinfo6" ]; then
+  pass "the window's font and the terminfo library are recommended"
 else
-  fail "the window's font is recommended" "$(dpkg-deb -f "$deb" Recommends)"
+  fail "the window's font and the terminfo library are recommended" \
+    "$(dpkg-deb -f "$deb" Recommends)"
 fi
 
 # The packaged value names the package's own directory. Unpacked elsewhere than /, the same value
