@@ -58,6 +58,12 @@ std::int32_t SameLookUntil(const TextRow& cells, std::int32_t start, std::int32_
   return i;
 }
 
+// Widens a span of `cells` (not empty) so that it cuts no double-byte character at either end.
+inline void WidenToWholeCharacters(const TextRow& cells, std::int32_t columns, CellSpan& span) {
+  if (TrailOfPair(cells, span.first)) --span.first;
+  if (span.end < columns && TrailOfPair(cells, span.end)) ++span.end;
+}
+
 // WholeCharacters, for the callers in this file.
 inline CellSpan WholeSpan(const TextScreen& screen, std::int32_t row, std::int32_t first,
                           std::int32_t end) {
@@ -65,9 +71,7 @@ inline CellSpan WholeSpan(const TextScreen& screen, std::int32_t row, std::int32
   if (!screen.buffer || row < 0 || row >= screen.buffer->RowCount() || span.first >= span.end) {
     return span;
   }
-  const TextRow& cells = screen.buffer->Row(row);
-  if (TrailOfPair(cells, span.first)) --span.first;
-  if (span.end < screen.state.columns && TrailOfPair(cells, span.end)) ++span.end;
+  WidenToWholeCharacters(screen.buffer->Row(row), screen.state.columns, span);
   return span;
 }
 
@@ -97,6 +101,16 @@ platform::Underlay CellsUnderlay(const TextScreen& screen, platform::Point gridO
 
 namespace {
 
+// A run's colours in `look`: the glyph in its palette colour over nothing, or reversed, in the
+// background colour over its palette colour.
+void SetRunColors(const ScreenState& state, CellLook look, platform::TextRun& run) {
+  run.fill = state.foregroundPalette[static_cast<std::size_t>(look.index & 15)];
+  run.glyph = look.reversed
+                  ? state.backgroundPalette[static_cast<std::size_t>(state.background & 15)]
+                  : run.fill;
+  run.opaque = look.reversed;
+}
+
 // The run of cells from `start` on (before `end`) that has the look of its first cell, and the
 // second byte of a pair whatever its look; false when it is not drawn: blank cells drawn
 // transparent.
@@ -110,11 +124,7 @@ bool NextRun(const TextScreen& screen, const TextRow& cells, platform::Point gri
   run.first = static_cast<std::uint16_t>(start);
   run.count = static_cast<std::uint16_t>(stop - start);
   if (!look.reversed && Blank(cells, start, stop)) return false;
-  run.fill = state.foregroundPalette[static_cast<std::size_t>(look.index & 15)];
-  run.glyph = look.reversed
-                  ? state.backgroundPalette[static_cast<std::size_t>(state.background & 15)]
-                  : run.fill;
-  run.opaque = look.reversed;
+  SetRunColors(state, look, run);
   return true;
 }
 
@@ -180,10 +190,7 @@ void DrawRestoredCellRuns(const TextScreen& screen, platform::Canvas canvas,
                              ? &screen.buffer->Row(row)
                              : nullptr;
   const bool drawn = cells != nullptr && span.first < span.end;
-  if (drawn) {
-    if (TrailOfPair(*cells, span.first)) --span.first;
-    if (span.end < state.columns && TrailOfPair(*cells, span.end)) ++span.end;
-  }
+  if (drawn) WidenToWholeCharacters(*cells, state.columns, span);
   const platform::Underlay underlay =
       CellsUnderlay(screen, gridOrigin, span.first, row, span.end - span.first, 1);
   platform::TextRowDrawing text{canvas, screen.font, &underlay, 0, {}, {}};
@@ -213,11 +220,7 @@ void DrawRestoredCellRuns(const TextScreen& screen, platform::Canvas canvas,
     run.x = gridOrigin.x + span.first * state.cellSize.width;
     run.first = static_cast<std::uint16_t>(span.first);
     run.count = static_cast<std::uint16_t>(span.end - span.first);
-    run.fill = state.foregroundPalette[static_cast<std::size_t>(look.index & 15)];
-    run.glyph = look.reversed
-                    ? state.backgroundPalette[static_cast<std::size_t>(state.background & 15)]
-                    : run.fill;
-    run.opaque = look.reversed;
+    SetRunColors(state, look, run);
     text.runs = {&run, 1};
   }
   platform::ThePlatform().Drawing().DrawTextRow(text);
