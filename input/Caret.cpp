@@ -9,13 +9,14 @@ namespace {
 
 constexpr std::int32_t kCaretWidth = 2;
 
-// The caret goes to the cursor's cell in the window, and the input method's conversion window
-// first, so composed text shows where it will be inserted.
+// The pixel of the window where the cursor's cell begins.
 platform::Point CursorPoint(const ScreenState& state) {
   return {(state.cursorColumn - state.viewOrigin.column) * state.cellSize.width,
           (state.cursorRow - state.viewOrigin.row) * state.cellSize.height};
 }
 
+// The caret goes to the cursor's cell in the window, and the input method's conversion window
+// first, so composed text shows where it will be inserted.
 void ShowCaretAtCursor(platform::WindowHandle window, const ScreenState& state) {
   const platform::Point at = CursorPoint(state);
   PlaceConversionWindow(window, at.x, at.y);
