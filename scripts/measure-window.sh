@@ -12,8 +12,9 @@
 # Usage: scripts/measure-window.sh [-n RUNS] [PROGRAM [ARGUMENTS...]]
 #   Without a program, builds a release build in build-measure and measures Tavorix4 against the
 #   reference window bench/gtk/MinimalLabelWindow.c, the runs of the two taking turns so that both
-#   see the same noise, and prints the ratios; then the long run in the window against the same run
-#   headless, and the processor's use while the window waits for a key
+#   see the same noise, and prints the ratios; then what a bare X client's scrolls of a window of
+#   the grid's size take on the same server (bench/gtk/ScrollFloor.c), the long run in the window
+#   against the same run headless, and the processor's use while the window waits for a key
 #   (bench/gtk/WindowRunMeasure.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,7 +34,7 @@ if [ $# -eq 0 ]; then
   cmake -S . -B build-measure -DCMAKE_BUILD_TYPE=Release -DTAVORIX4_TESTS=ON \
     -DTAVORIX4_BENCHMARKS=ON >/dev/null
   cmake --build build-measure -j"$jobs" --target Tavorix4 MinimalLabelWindow window_run_measure \
-    >/dev/null
+    ScrollFloor >/dev/null
   reference="$PWD/build-measure/bench/MinimalLabelWindow"
   tavorix="$PWD/build-measure/Tavorix4"
 fi
@@ -152,6 +153,10 @@ echo "                      peak memory $(summary "${memory[@]}") kB"
 echo "  Tavorix4 against the reference (medians; goal at most 1.10 x):" \
   "first paint $(ratio "$(median "${times[@]}")" "$(median "${reference_times[@]}")")," \
   "peak memory $(ratio "$(median "${memory[@]}")" "$(median "${reference_memory[@]}")")"
+# What the X server alone takes for the long run's scrolls, each shown before the next: about 1,800
+# of the window's shows in that run follow a scroll of the grid.
+echo "  a bare X client's 1,800 one-row scrolls of a window of the grid's size, each flushed:" \
+  "$("$PWD/build-measure/bench/ScrollFloor" 1800 5) ms (median of 5)"
 # The long run and the idle wait, each on a display of its own.
 unset DISPLAY
 "$PWD/build-measure/bench/window_run_measure" "$tavorix" 5 5
