@@ -20,10 +20,6 @@ std::int32_t PixelDrawing::DrawText(Canvas canvas, FontHandle font, Point at,
   return backend_.DrawText(canvas, font, at, bytes, glyph, fill, opaque);
 }
 
-void PixelDrawing::DrawTextRow(const TextRowDrawing& row) {
-  backend_.DrawTextRow(row);
-}
-
 void PixelDrawing::FillRect(Canvas canvas, Rect area, Rgb color) {
   backend_.FillRect(canvas, area, color);
 }

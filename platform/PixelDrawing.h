@@ -1,7 +1,7 @@
 // Drawing in the backend's pixels: text runs of code page 932 bytes, filled rectangles,
 // off-screen surfaces and block copies between canvases, moving pixels within a window, and the
-// nearest colour the display shows. In the terminal and headless backends one cell is one pixel,
-// so the same rendering serves every backend.
+// nearest colour the display shows; and the interface each backend draws them through. In the
+// terminal and headless backends one cell is one pixel, so the same rendering serves every backend.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,6 @@
 
 namespace tavorix::platform {
 
-class DrawingBackend;
 class WindowPainting;
 
 using SurfaceHandle = std::uint32_t;  // 0: no surface
@@ -61,6 +60,50 @@ struct TextRowDrawing {
   std::span<const TextRun> runs;
 };
 
+// The backend's pixels: the canvases of windows and surfaces, and the system's fixed font.
+class DrawingBackend {
+ public:
+  virtual ~DrawingBackend() = default;
+  virtual FontHandle SystemFixedFont() = 0;
+  virtual Size TextExtent(FontHandle font, std::string_view bytes) = 0;
+  virtual std::int32_t DrawText(Canvas canvas, FontHandle font, Point at, std::string_view bytes,
+                                Rgb glyph, Rgb fill, bool opaque) = 0;
+  // A row of text: the underlay (copied from its surface, or filled), then each run drawn as
+  // DrawText draws it. The default makes exactly those calls; a backend that can draw the row at
+  // once more cheaply does so, with the same result.
+  virtual void DrawTextRow(const TextRowDrawing& row) {
+    if (const Underlay* underlay = row.underlay) {
+      if (underlay->surface != 0) {
+        CopyPixels(row.canvas, underlay->area, {Canvas::Kind::Surface, underlay->surface},
+                   underlay->sourceOrigin);
+      } else {
+        FillRect(row.canvas, underlay->area, underlay->color);
+      }
+    }
+    for (const TextRun& run : row.runs) {
+      DrawText(row.canvas, row.font, {run.x, row.y}, row.bytes.substr(run.first, run.count),
+               run.glyph, run.fill, run.opaque);
+    }
+  }
+  virtual void FillRect(Canvas canvas, Rect area, Rgb color) = 0;
+  // Returns false when the surface cannot be made.
+  virtual bool CreateSurface(SurfaceHandle surface, Size size) = 0;
+  virtual void DestroySurface(SurfaceHandle surface) = 0;
+  virtual void CopyPixels(Canvas destination, Rect area, Canvas source, Point sourceOrigin) = 0;
+  virtual void ScrollPixels(WindowHandle window, Rect area, std::int32_t dx, std::int32_t dy) = 0;
+  virtual Rgb NearestColor(Rgb color) const = 0;
+  // False where nothing drawn is ever seen (a pipe run keeps its screen as text): the program then
+  // need not draw while it writes.
+  virtual bool DrawingSeen() const { return true; }
+  // What was drawn into windows so far is to be on the screen now. A backend may gather its
+  // drawing and show it when asked, as a window system batches a thread's drawing calls; it shows
+  // it also whenever the program looks at its queue. The default shows everything at once.
+  virtual void Flush() {}
+  // Whether Flush does anything: a backend that gathers its drawing says so, and the program
+  // asks once instead of calling Flush after every write for nothing.
+  virtual bool GathersDrawing() const { return false; }
+};
+
 class PixelDrawing {
  public:
   PixelDrawing(DrawingBackend& backend, WindowPainting& painting)
@@ -73,7 +116,8 @@ class PixelDrawing {
   std::int32_t DrawText(Canvas canvas, FontHandle font, Point at, std::string_view bytes, Rgb glyph,
                         Rgb fill, bool opaque);
   // A row of text in one call, as CopyPixels or FillRect and one DrawText per run would draw it.
-  void DrawTextRow(const TextRowDrawing& row);
+  // Inline: drawing a row is the most frequent drawing call, and this layer adds nothing to it.
+  void DrawTextRow(const TextRowDrawing& row) { backend_.DrawTextRow(row); }
   void FillRect(Canvas canvas, Rect area, Rgb color);
   // 0 when the surface cannot be made.
   SurfaceHandle CreateSurface(Size size);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -56,6 +57,33 @@ std::int32_t SameLookUntil(const TextRow& cells, std::int32_t start, std::int32_
     ++i;
   }
   return i;
+}
+
+// Whether cells `first` to `end` − 1 (`first` < `end`) all have the colour number and attribute
+// of cell `first`. Eight cells in one comparison, read from the row, whose later planes lie behind
+// its colours and attributes, so that a load of eight stays within the row; of the last eight,
+// the cells past `end` are left out.
+bool OneLook(const TextRow& cells, std::int32_t first, std::int32_t end) {
+  static_assert(offsetof(TextRow, attributes) + kRowCells + 8 <= sizeof(TextRow));
+  constexpr std::uint64_t kEachByte = 0x0101010101010101;
+  const std::uint64_t color = kEachByte * cells.colors[static_cast<std::size_t>(first)];
+  const std::uint64_t attribute = kEachByte * cells.attributes[static_cast<std::size_t>(first)];
+  const auto* row = reinterpret_cast<const std::uint8_t*>(&cells);
+  const auto differ = [&](std::int32_t at) {
+    std::uint64_t colors = 0;
+    std::uint64_t attributes = 0;
+    std::memcpy(&colors, row + offsetof(TextRow, colors) + at, sizeof colors);
+    std::memcpy(&attributes, row + offsetof(TextRow, attributes) + at, sizeof attributes);
+    return (colors ^ color) | (attributes ^ attribute);
+  };
+  std::int32_t i = first;
+  for (; end - i > 8; i += 8) {
+    if (differ(i) != 0) return false;
+  }
+  // The bytes of the last `end` − i cells, the first in memory.
+  const unsigned rest = 64 - 8 * static_cast<unsigned>(end - i);
+  const std::uint64_t last = differ(i);
+  return (std::endian::native == std::endian::little ? last << rest : last >> rest) == 0;
 }
 
 // Widens a span of `cells` (not empty) so that it cuts no double-byte character at either end.
@@ -200,19 +228,14 @@ void DrawRestoredCellRuns(const TextScreen& screen, platform::Canvas canvas,
   }
   text.y = gridOrigin.y + row * state.cellSize.height;
   text.bytes = RowBytes(*cells);
-  // A write leaves its cells in one look: cell by cell is quicker to find than by the runs' search
-  // for a change of look, which DrawRuns makes when the look changes.
-  const std::uint8_t color = cells->colors[static_cast<std::size_t>(span.first)];
-  const std::uint8_t attribute = cells->attributes[static_cast<std::size_t>(span.first)];
-  std::int32_t i = span.first + 1;
-  while (i < span.end && cells->colors[static_cast<std::size_t>(i)] == color &&
-         cells->attributes[static_cast<std::size_t>(i)] == attribute) {
-    ++i;
-  }
-  if (i < span.end) {
+  // A write leaves its cells in one look: checked eight cells at a time, which is quicker than
+  // the runs' search for a change of look that DrawRuns makes when the look changes.
+  if (!OneLook(*cells, span.first, span.end)) {
     DrawRuns(screen, text, *cells, gridOrigin, span);
     return;
   }
+  const std::uint8_t color = cells->colors[static_cast<std::size_t>(span.first)];
+  const std::uint8_t attribute = cells->attributes[static_cast<std::size_t>(span.first)];
   const CellLook look = CellColors(color, attribute);
   platform::TextRun run;
   if (look.reversed || cells->bytes[static_cast<std::size_t>(span.first)] != kBlank ||

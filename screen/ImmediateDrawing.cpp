@@ -12,17 +12,11 @@ bool Hidden(const TextScreen& screen) {
   return platform::ThePlatform().Windows().IsMinimized(screen.window);
 }
 
-// Draws the cells of `area` over their restored area. A double-byte character cut by either end
-// of a row is restored and drawn whole.
-void ShowDamage(const TextScreen& screen, CellArea area) {
-  if (area.firstRow >= area.endRow || area.firstColumn >= area.endColumn || Hidden(screen)) return;
+// Draws the cells of rows `area` over their restored area, as a block: a double-byte character
+// cut by either end of a row is restored and drawn whole.
+[[gnu::noinline]] void ShowRowsDamage(const TextScreen& screen, CellArea area) {
   const platform::Canvas canvas = platform::WindowPainting::GetWindowCanvas(screen.window);
   const platform::Point origin = WindowGridOrigin(screen.state);
-  if (area.endRow == area.firstRow + 1) {
-    // One row, the usual damage of a write, restored and drawn in one call.
-    DrawRestoredCellRuns(screen, canvas, origin, area.firstRow, area.firstColumn, area.endColumn);
-    return;
-  }
   CellSpan span = WholeCharacters(screen, area.firstRow, area.firstColumn, area.endColumn);
   for (std::int32_t row = area.firstRow + 1; row < area.endRow; ++row) {
     const CellSpan whole = WholeCharacters(screen, row, area.firstColumn, area.endColumn);
@@ -36,6 +30,21 @@ void ShowDamage(const TextScreen& screen, CellArea area) {
   for (std::int32_t row = area.firstRow + 1; row < area.endRow; ++row) {
     DrawCellRuns(screen, canvas, origin, row, span.first, span.end);
   }
+}
+
+// Draws the cells of `area` over their restored area. A double-byte character cut by either end
+// of a row is restored and drawn whole. One row, the usual damage of a write, is restored and
+// drawn in one call; the block of several rows is drawn apart, so that this path saves nothing
+// it does not use.
+void ShowDamage(const TextScreen& screen, CellArea area) {
+  if (area.firstRow >= area.endRow || area.firstColumn >= area.endColumn || Hidden(screen)) return;
+  if (area.endRow == area.firstRow + 1) {
+    DrawRestoredCellRuns(screen, platform::WindowPainting::GetWindowCanvas(screen.window),
+                         WindowGridOrigin(screen.state), area.firstRow, area.firstColumn,
+                         area.endColumn);
+    return;
+  }
+  ShowRowsDamage(screen, area);
 }
 
 // The shown rows of the region move up by one cell height, its last row is drawn new, and the
