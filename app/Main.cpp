@@ -14,6 +14,7 @@
 
 #include "app/AboutOptions.h"
 #include "app/RunFortune.h"
+#include "platform/InputStream.h"
 #include "platform/LocaleText.h"
 #include "platform/PipeSignals.h"
 #include "platform/Platform.h"
@@ -93,6 +94,7 @@ class LastScreenKeeper : public ScreenTranscript {
 };
 
 int Run(int argc, char** argv) {
+  platform::ReserveStandardStreams();
   // --help and --version answer before anything of the window system is touched.
   if (const std::optional<int> answered = AnswerAboutOption(argc, argv)) return *answered;
   platform::SetLocaleFromEnvironment();

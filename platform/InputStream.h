@@ -10,6 +10,12 @@
 
 namespace tavorix::platform {
 
+// Holds each standard stream that the process was started without (a closed descriptor 0, 1 or 2)
+// on the null device, so that no descriptor the program opens later takes its number: standard
+// input then reads as ended, and the other two fail on writing as a closed descriptor does. Called
+// first thing at start; nothing to do where handles are not numbered so (Windows).
+void ReserveStandardStreams();
+
 class InputStream {
  public:
   // The stream of a C file descriptor (0: standard input); it is read, never closed.

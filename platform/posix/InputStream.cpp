@@ -1,4 +1,5 @@
 // Reading a descriptor by a deadline with poll and read.
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -8,6 +9,18 @@
 #include "platform/PipeSignals.h"
 
 namespace tavorix::platform {
+
+void ReserveStandardStreams() {
+  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+    if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    // Open for reading only: reads give the end at once, writes fail with EBADF as before.
+    const int held = ::open("/dev/null", O_RDONLY);
+    if (held >= 0 && held != descriptor) {
+      ::dup2(held, descriptor);
+      ::close(held);
+    }
+  }
+}
 
 struct InputStream::Reader {
   int descriptor;

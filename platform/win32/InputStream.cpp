@@ -50,6 +50,8 @@ DWORD WINAPI ReadUntilTheEnd(void* parameter) {
 
 }  // namespace
 
+void ReserveStandardStreams() {}
+
 InputStream::InputStream(int descriptor) : reader_(std::make_shared<Reader>()) {
   reader_->handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
   reader_->arrived = CreateEventW(nullptr, TRUE, FALSE, nullptr);

@@ -143,6 +143,17 @@ TEST_F(PipeRunTest, AJisLocaleShowsTheCharactersThatCodePage932NamesOtherwise) {
   }
 }
 
+// Started with standard input closed (and no terminal to type into), the run types nothing: the
+// end of input at the first prompt. No descriptor the program opens for itself is read as input.
+TEST_F(PipeRunTest, AClosedStandardInputIsTheEndOfInput) {
+  const std::filesystem::path err = home_.Path() / "errors";
+  const testing::CommandOutcome run = testing::RunShellCommand(
+      "timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY TAVORIX4_BACKEND=headless LC_ALL=C.UTF-8 '" +
+      std::string(TAVORIX4_EXECUTABLE) + "' <&- 2>'" + err.string() + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "\n男性の名前を入力してください ：\n");
+}
+
 std::string LongNames() {
   return std::string(255, 'a') + "\n" + std::string(255, 'b') + "\n";
 }
