@@ -44,13 +44,6 @@ inline bool MessageQueue::Look(Message& out, bool remove) {
   return false;
 }
 
-// The four key messages follow each other, the presses first of each pair.
-static_assert(static_cast<int>(MessageKind::KeyUp) == static_cast<int>(MessageKind::KeyDown) + 1 &&
-              static_cast<int>(MessageKind::SysKeyDown) ==
-                  static_cast<int>(MessageKind::KeyDown) + 2 &&
-              static_cast<int>(MessageKind::SysKeyUp) ==
-                  static_cast<int>(MessageKind::KeyDown) + 3);
-
 inline void MessageQueue::TakeFront(Message& out) {
   // Field by field: the message was posted a moment ago, field by field, and a copy in wider
   // pieces would have to wait for those writes to reach the cache.
@@ -63,45 +56,26 @@ inline void MessageQueue::TakeFront(Message& out) {
   NoteKeyState(out);
 }
 
-inline void MessageQueue::NoteKeyState(const Message& taken) {
-  const auto keyMessage =
-      static_cast<unsigned>(taken.kind) - static_cast<unsigned>(MessageKind::KeyDown);
-  if (keyMessage < 4) {
-    keysDown_.set(static_cast<std::uint16_t>(taken.wParam), (keyMessage & 1) == 0);
-  }
+bool MessageQueue::GetFromQueue(Message& out) {
+  TakeBackHandedOver();
+  events_.PollEvents();
+  if (Look(out, true)) return out.kind != MessageKind::Quit;
+  // Nothing there after all: the wait comes next.
+  return Get(out);
 }
 
-bool MessageQueue::Get(Message& out) {
-  while (true) {
-    // With nothing queued, no quit and no window to paint the wait comes next, and it takes the
-    // backend's waiting events first: a look at them before it would only ask the backend twice.
-    if (handedOver_ != nullptr || !queue_.Empty() || quitCode_ ||
-        windows_.FirstToPaint() != nullptr) {
-      TakeBackHandedOver();
-      events_.PollEvents();
-      if (Look(out, true)) break;
-    }
-    receiver_ = &out;
-    const bool waited = events_.WaitEvents(Deadline::Never());
-    receiver_ = nullptr;
-    if (handedOver_ != nullptr) {
-      handedOver_ = nullptr;
-      NoteKeyState(out);
-      break;
-    }
-    if (waited) {
-      // The queue was empty before the wait, so what the wait posted is at its front: a second
-      // look at the backend's events could only queue more behind it.
-      if (queue_.Empty()) continue;
-      TakeFront(out);
-      break;
-    }
-    if (Peek(out, true)) break;
-    // No event can ever come again: the program is told to end instead of waiting for ever.
-    out = Message{0, MessageKind::Quit, 0, 0};
-    return false;
+bool MessageQueue::GetAfterWait(Message& out, bool waited) {
+  if (waited) {
+    // The queue was empty before the wait, so what the wait posted is at its front: a second
+    // look at the backend's events could only queue more behind it.
+    if (queue_.Empty()) return Get(out);
+    TakeFront(out);
+    return out.kind != MessageKind::Quit;
   }
-  return out.kind != MessageKind::Quit;
+  if (Peek(out, true)) return out.kind != MessageKind::Quit;
+  // No event can ever come again: the program is told to end instead of waiting for ever.
+  out = Message{0, MessageKind::Quit, 0, 0};
+  return false;
 }
 
 bool MessageQueue::Wait(int timeoutMs) {

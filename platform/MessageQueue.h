@@ -9,12 +9,13 @@
 #include <optional>
 #include <vector>
 
+#include "platform/Backend.h"
+#include "platform/Deadline.h"
 #include "platform/Message.h"
 #include "platform/WindowTable.h"
 
 namespace tavorix::platform {
 
-class EventBackend;
 class Platform;
 
 class MessageQueue {
@@ -25,8 +26,25 @@ class MessageQueue {
   // Looks at the queue without waiting. With `remove` the message is taken. Pending native events
   // are gathered first.
   bool Peek(Message& out, bool remove);
-  // Takes the next message, waiting for one. Returns false when it is the quit message.
-  bool Get(Message& out);
+  // Takes the next message, waiting for one. Returns false when it is the quit message. Inline
+  // for the usual case of a key wait: with nothing queued, no quit and no window to paint the
+  // wait comes at once (it takes the backend's waiting events first: a look at them before it
+  // would only ask the backend twice), and the first message it posts goes straight to `out`.
+  bool Get(Message& out) {
+    if (handedOver_ == nullptr && queue_.Empty() && !quitCode_ &&
+        windows_.FirstToPaint() == nullptr) {
+      receiver_ = &out;
+      const bool waited = events_.WaitEvents(Deadline::Never());
+      receiver_ = nullptr;
+      if (handedOver_ != nullptr) [[likely]] {
+        handedOver_ = nullptr;
+        NoteKeyState(out);
+        return out.kind != MessageKind::Quit;
+      }
+      return GetAfterWait(out, waited);
+    }
+    return GetFromQueue(out);
+  }
   // Waits until a message can be taken or `timeoutMs` has passed (-1: no limit, 0: a look),
   // taking nothing. Returns true when a message is there.
   bool Wait(int timeoutMs);
@@ -97,10 +115,25 @@ class MessageQueue {
 
   // Looks at the queue after the backend's events were gathered; Peek without the gathering.
   bool Look(Message& out, bool remove);
+  // Get with something there to take (or handed over) before the wait.
+  bool GetFromQueue(Message& out);
+  // Get after a wait that handed nothing over: `waited` tells whether the wait posted anything.
+  bool GetAfterWait(Message& out, bool waited);
   // Takes the oldest posted message (there is one) into `out`, noting the key state it changes.
   void TakeFront(Message& out);
-  // Notes the key state that a key message taken changes.
-  void NoteKeyState(const Message& taken);
+  // Notes the key state that a key message taken changes: the four key messages follow each
+  // other, the presses first of each pair.
+  static_assert(
+      static_cast<int>(MessageKind::KeyUp) == static_cast<int>(MessageKind::KeyDown) + 1 &&
+      static_cast<int>(MessageKind::SysKeyDown) == static_cast<int>(MessageKind::KeyDown) + 2 &&
+      static_cast<int>(MessageKind::SysKeyUp) == static_cast<int>(MessageKind::KeyDown) + 3);
+  void NoteKeyState(const Message& taken) {
+    const auto keyMessage =
+        static_cast<unsigned>(taken.kind) - static_cast<unsigned>(MessageKind::KeyDown);
+    if (keyMessage < 4) {
+      keysDown_.set(static_cast<std::uint16_t>(taken.wParam), (keyMessage & 1) == 0);
+    }
+  }
   // The first message posted while a Get waits with nothing queued goes straight into the Get's
   // message instead of through the ring.
   void HandOver(const Message& message) {
