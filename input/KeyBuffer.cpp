@@ -16,7 +16,6 @@ using platform::WindowHandle;
 
 namespace {
 
-constexpr std::uint16_t kShiftDown = 0x0001;
 // Empty polls that follow each other with nothing in between (no message, at most a few
 // statements of the polling loop) let the thread sleep until a message arrives, longer each time:
 // 1, 2, 4, ... up to 100 ms. An empty poll after anything else returns at once.
@@ -50,10 +49,6 @@ void WaitAfterEmptyPoll() {
   }
 }
 
-bool IsFull(const KeyBuffer& buffer) {
-  return static_cast<std::uint8_t>(buffer.writePosition + 1) == buffer.readPosition;
-}
-
 bool IsEmpty(const KeyBuffer& buffer) {
   return buffer.readPosition == buffer.writePosition;
 }
@@ -62,37 +57,16 @@ std::uint8_t TakeByte(KeyBuffer& buffer) {
   return buffer.ring[buffer.readPosition++];
 }
 
-// Queues one byte; a full buffer beeps and drops it.
-void PutByte(KeyBuffer& buffer, std::uint8_t byte) {
-  if (IsFull(buffer)) {
-    ThePlatform().Dialogs().Beep();
-    return;
-  }
-  buffer.ring[buffer.writePosition++] = byte;
-}
-
-// The code an editing key queues, or nothing for keys that type no code.
-std::optional<std::uint8_t> EditingKeyCode(std::uint16_t virtualKey, bool shift) {
-  switch (virtualKey) {
-    case platform::kKeyHome: return shift ? kCodeClear : kCodeHome;
-    case platform::kKeyClear: return kCodeClear;
-    case platform::kKeyExecute: return kCodeEnter;
-    case platform::kKeyInsert: return kCodeInsert;
-    case platform::kKeyDelete: return kCodeDelete;
-    case platform::kKeyRight: return kCodeRight;
-    case platform::kKeyLeft: return kCodeLeft;
-    case platform::kKeyUp: return kCodeUp;
-    case platform::kKeyDown: return kCodeDown;
-    default: return std::nullopt;
-  }
-}
-
 // Releases the key buffer with the window's record.
 void DeleteKeyBuffer(KeyBuffer* buffer) {
   delete buffer;
 }
 
 }  // namespace
+
+void key_buffer_detail::BeepFull() {
+  ThePlatform().Dialogs().Beep();
+}
 
 void ResetIdlePolls() {
   TheIdlePolls() = {};
@@ -109,38 +83,6 @@ bool CreateKeyBuffer(WindowHandle window) {
 
 void ReleaseKeyBuffer(WindowHandle window) {
   if (WindowRecord* record = FindWindowRecord(window)) record->keys.reset();
-}
-
-KeyBuffer* FindKeyBuffer(WindowHandle window) {
-  WindowRecord* record = FindWindowRecord(window);
-  return record != nullptr ? record->keys.get() : nullptr;
-}
-
-void HandleKeyDown(WindowHandle window, std::uint16_t virtualKey) {
-  KeyBuffer* buffer = FindKeyBuffer(window);
-  if (buffer == nullptr) return;
-  if (virtualKey == platform::kKeyShift) {
-    buffer->shiftFlag |= kShiftDown;
-    return;
-  }
-  if (auto code = EditingKeyCode(virtualKey, (buffer->shiftFlag & kShiftDown) != 0)) {
-    PutByte(*buffer, *code);
-  }
-}
-
-void HandleKeyUp(WindowHandle window, std::uint16_t virtualKey) {
-  if (virtualKey != platform::kKeyShift) return;
-  if (KeyBuffer* buffer = FindKeyBuffer(window)) buffer->shiftFlag &= ~kShiftDown;
-}
-
-void HandleCharacter(WindowHandle window, std::uintptr_t code) {
-  const auto byte = static_cast<std::uint8_t>(code & 0xFF);
-  if (byte == kCodeBreak) RaiseBreak();
-  PutKeyByte(window, byte);
-}
-
-void PutKeyByte(WindowHandle window, std::uint8_t byte) {
-  if (KeyBuffer* buffer = FindKeyBuffer(window)) PutByte(*buffer, byte);
 }
 
 void ClearKeyBuffer(WindowHandle window) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/Break.h"
+#include "base/WindowRecord.h"
 #include "platform/Platform.h"
 #include "text/TextString.h"
 
@@ -41,14 +43,75 @@ struct KeyBuffer {
 bool CreateKeyBuffer(platform::WindowHandle window);
 void ReleaseKeyBuffer(platform::WindowHandle window);
 // The window's key buffer, or nullptr when it has none.
-KeyBuffer* FindKeyBuffer(platform::WindowHandle window);
+inline KeyBuffer* FindKeyBuffer(platform::WindowHandle window) {
+  WindowRecord* record = FindWindowRecord(window);
+  return record != nullptr ? record->keys.get() : nullptr;
+}
 
-void HandleKeyDown(platform::WindowHandle window, std::uint16_t virtualKey);
-void HandleKeyUp(platform::WindowHandle window, std::uint16_t virtualKey);
-void HandleCharacter(platform::WindowHandle window, std::uintptr_t code);
+namespace key_buffer_detail {
+
+constexpr std::uint16_t kShiftDown = 0x0001;
+
+// The beep of a full buffer, out of the way of the bytes that fit.
+void BeepFull();
 
 // Queues one byte; a full buffer beeps and drops it.
-void PutKeyByte(platform::WindowHandle window, std::uint8_t byte);
+inline void PutByte(KeyBuffer& buffer, std::uint8_t byte) {
+  if (static_cast<std::uint8_t>(buffer.writePosition + 1) == buffer.readPosition) {
+    BeepFull();
+    return;
+  }
+  buffer.ring[buffer.writePosition++] = byte;
+}
+
+// The code an editing key queues, or nothing for keys that type no code.
+inline std::optional<std::uint8_t> EditingKeyCode(std::uint16_t virtualKey, bool shift) {
+  switch (virtualKey) {
+    case platform::kKeyHome: return shift ? kCodeClear : kCodeHome;
+    case platform::kKeyClear: return kCodeClear;
+    case platform::kKeyExecute: return kCodeEnter;
+    case platform::kKeyInsert: return kCodeInsert;
+    case platform::kKeyDelete: return kCodeDelete;
+    case platform::kKeyRight: return kCodeRight;
+    case platform::kKeyLeft: return kCodeLeft;
+    case platform::kKeyUp: return kCodeUp;
+    case platform::kKeyDown: return kCodeDown;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace key_buffer_detail
+
+// The window procedure's handlers of the three keyboard messages. Inline: every typed key comes
+// through one or two of them.
+inline void HandleKeyDown(platform::WindowHandle window, std::uint16_t virtualKey) {
+  KeyBuffer* buffer = FindKeyBuffer(window);
+  if (buffer == nullptr) return;
+  if (virtualKey == platform::kKeyShift) {
+    buffer->shiftFlag |= key_buffer_detail::kShiftDown;
+    return;
+  }
+  if (auto code = key_buffer_detail::EditingKeyCode(
+          virtualKey, (buffer->shiftFlag & key_buffer_detail::kShiftDown) != 0)) {
+    key_buffer_detail::PutByte(*buffer, *code);
+  }
+}
+inline void HandleKeyUp(platform::WindowHandle window, std::uint16_t virtualKey) {
+  if (virtualKey != platform::kKeyShift) return;
+  if (KeyBuffer* buffer = FindKeyBuffer(window))
+    buffer->shiftFlag &= ~key_buffer_detail::kShiftDown;
+}
+
+// Queues one byte; a full buffer beeps and drops it.
+inline void PutKeyByte(platform::WindowHandle window, std::uint8_t byte) {
+  if (KeyBuffer* buffer = FindKeyBuffer(window)) key_buffer_detail::PutByte(*buffer, byte);
+}
+
+inline void HandleCharacter(platform::WindowHandle window, std::uintptr_t code) {
+  const auto byte = static_cast<std::uint8_t>(code & 0xFF);
+  if (byte == kCodeBreak) RaiseBreak();
+  PutKeyByte(window, byte);
+}
 void ClearKeyBuffer(platform::WindowHandle window);
 bool KeyBufferHasKeys(platform::WindowHandle window);
 

@@ -151,18 +151,25 @@ std::intptr_t HandleRightButtonUp(WindowHandle window, std::intptr_t lParam) {
   }
 }
 
-}  // namespace
-
 // The keyboard's messages are looked at first, without the frame of the whole table: each typed
-// key is one or two of them.
-std::intptr_t MainWindowProc(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
-                             std::intptr_t lParam) {
+// key is one or two of them, and their handlers are inline here.
+[[gnu::noinline]] std::intptr_t RouteMessage(WindowHandle window, MessageKind kind,
+                                             std::uintptr_t wParam, std::intptr_t lParam) {
   switch (kind) {
     case MessageKind::Character: HandleCharacter(window, wParam); return 0;
     case MessageKind::KeyDown: HandleKeyDown(window, static_cast<std::uint16_t>(wParam)); return 0;
     case MessageKind::KeyUp: HandleKeyUp(window, static_cast<std::uint16_t>(wParam)); return 0;
     default: return OtherMessage(window, kind, wParam, lParam);
   }
+}
+
+}  // namespace
+
+// Only a hand-over to the routing: the published name is quoted in the assembly (it holds a
+// dollar sign), and the assembler takes no part of a function split off under such a name.
+std::intptr_t MainWindowProc(WindowHandle window, MessageKind kind, std::uintptr_t wParam,
+                             std::intptr_t lParam) {
+  return RouteMessage(window, kind, wParam, lParam);
 }
 
 }  // namespace tavorix
