@@ -97,27 +97,6 @@ bool KeyBufferHasKeys(WindowHandle window) {
   return buffer != nullptr && !IsEmpty(*buffer);
 }
 
-std::optional<std::uint8_t> WaitKey(WindowHandle window) {
-  platform::Platform& platform = ThePlatform();
-  const platform::WindowManager& windows = platform.Windows();
-  platform::MessageQueue& messages = platform.Messages();
-  if (!windows.IsWindow(window)) return std::nullopt;
-  KeyBuffer* buffer = FindKeyBuffer(window);
-  platform::Message message;
-  while (buffer == nullptr || IsEmpty(*buffer)) {
-    if (!messages.Get(message)) return std::nullopt;
-    messages.Dispatch(message);
-    // The message may have released or replaced the buffer, or closed the window; a window
-    // with its record is still there, so only a window without one is looked for again.
-    const WindowRecord* record = FindWindowRecord(window);
-    if (record == nullptr && !windows.IsWindow(window)) return std::nullopt;
-    buffer = record != nullptr ? record->keys.get() : nullptr;
-  }
-  const std::uint8_t byte = TakeByte(*buffer);
-  if (byte == kCodeBreak) HandleBreak();
-  return byte;
-}
-
 std::uint8_t TakeKey(WindowHandle window) {
   if (!ThePlatform().Windows().IsWindow(window)) CommonEnd();
   KeyBuffer* buffer = FindKeyBuffer(window);

@@ -116,8 +116,28 @@ void ClearKeyBuffer(platform::WindowHandle window);
 bool KeyBufferHasKeys(platform::WindowHandle window);
 
 // The next key byte, serving the window's messages while the buffer is empty; nothing when the
-// quit message arrived or the window is gone (a typed byte 0 comes back as 0).
-std::optional<std::uint8_t> WaitKey(platform::WindowHandle window);
+// quit message arrived or the window is gone (a typed byte 0 comes back as 0). Inline: the line
+// editor waits here for every key.
+[[gnu::always_inline]] inline std::optional<std::uint8_t> WaitKey(platform::WindowHandle window) {
+  platform::Platform& platform = platform::ThePlatform();
+  const platform::WindowManager& windows = platform.Windows();
+  platform::MessageQueue& messages = platform.Messages();
+  if (!windows.IsWindow(window)) return std::nullopt;
+  KeyBuffer* buffer = FindKeyBuffer(window);
+  platform::Message message;
+  while (buffer == nullptr || buffer->readPosition == buffer->writePosition) {
+    if (!messages.Get(message)) return std::nullopt;
+    messages.Dispatch(message);
+    // The message may have released or replaced the buffer, or closed the window; a window
+    // with its record is still there, so only a window without one is looked for again.
+    const WindowRecord* record = FindWindowRecord(window);
+    if (record == nullptr && !windows.IsWindow(window)) return std::nullopt;
+    buffer = record != nullptr ? record->keys.get() : nullptr;
+  }
+  const std::uint8_t byte = buffer->ring[buffer->readPosition++];
+  if (byte == kCodeBreak) HandleBreak();
+  return byte;
+}
 // The next key byte without waiting, 0 when none is queued; ends the program when the window is
 // gone.
 std::uint8_t TakeKey(platform::WindowHandle window);
