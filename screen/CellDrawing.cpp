@@ -217,36 +217,36 @@ void DrawRestoredCellRuns(const TextScreen& screen, platform::Canvas canvas,
   const TextRow* cells = screen.buffer && row >= 0 && row < screen.buffer->RowCount()
                              ? &screen.buffer->Row(row)
                              : nullptr;
-  const bool drawn = cells != nullptr && span.first < span.end;
-  if (drawn) WidenToWholeCharacters(*cells, state.columns, span);
-  const platform::Underlay underlay =
-      CellsUnderlay(screen, gridOrigin, span.first, row, span.end - span.first, 1);
-  platform::TextRowDrawing text{canvas, screen.font, &underlay, 0, {}, {}};
-  if (!drawn) {
-    platform::ThePlatform().Drawing().DrawTextRow(text);
+  platform::PixelDrawing& drawing = platform::ThePlatform().Drawing();
+  if (cells == nullptr || span.first >= span.end) [[unlikely]] {
+    const platform::Underlay underlay =
+        CellsUnderlay(screen, gridOrigin, span.first, row, span.end - span.first, 1);
+    drawing.DrawTextRow({canvas, screen.font, &underlay, 0, {}, {}});
     return;
   }
-  text.y = gridOrigin.y + row * state.cellSize.height;
-  text.bytes = RowBytes(*cells);
+  WidenToWholeCharacters(*cells, state.columns, span);
+  const platform::Underlay underlay =
+      CellsUnderlay(screen, gridOrigin, span.first, row, span.end - span.first, 1);
+  const std::int32_t y = gridOrigin.y + row * state.cellSize.height;
   // A write leaves its cells in one look: checked eight cells at a time, which is quicker than
   // the runs' search for a change of look that DrawRuns makes when the look changes.
-  if (!OneLook(*cells, span.first, span.end)) {
+  if (!OneLook(*cells, span.first, span.end)) [[unlikely]] {
+    platform::TextRowDrawing text{canvas, screen.font, &underlay, y, RowBytes(*cells), {}};
     DrawRuns(screen, text, *cells, gridOrigin, span);
     return;
   }
-  const std::uint8_t color = cells->colors[static_cast<std::size_t>(span.first)];
-  const std::uint8_t attribute = cells->attributes[static_cast<std::size_t>(span.first)];
-  const CellLook look = CellColors(color, attribute);
-  platform::TextRun run;
-  if (look.reversed || cells->bytes[static_cast<std::size_t>(span.first)] != kBlank ||
-      !Blank(*cells, span.first, span.end)) {
-    run.x = gridOrigin.x + span.first * state.cellSize.width;
-    run.first = static_cast<std::uint16_t>(span.first);
-    run.count = static_cast<std::uint16_t>(span.end - span.first);
-    SetRunColors(state, look, run);
-    text.runs = {&run, 1};
+  const auto at = static_cast<std::size_t>(span.first);
+  const CellLook look = CellColors(cells->colors[at], cells->attributes[at]);
+  if (!look.reversed && cells->bytes[at] == kBlank && Blank(*cells, span.first, span.end)) {
+    drawing.DrawTextRow({canvas, screen.font, &underlay, y, RowBytes(*cells), {}});
+    return;
   }
-  platform::ThePlatform().Drawing().DrawTextRow(text);
+  platform::TextRun run;
+  run.x = gridOrigin.x + span.first * state.cellSize.width;
+  run.first = static_cast<std::uint16_t>(span.first);
+  run.count = static_cast<std::uint16_t>(span.end - span.first);
+  SetRunColors(state, look, run);
+  drawing.DrawTextRow({canvas, screen.font, &underlay, y, RowBytes(*cells), {&run, 1}});
 }
 
 }  // namespace tavorix
