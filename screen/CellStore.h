@@ -2,11 +2,37 @@
 // in force.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "screen/TextScreen.h"
 
 namespace tavorix {
+
+// Sets the `count` < 4 cells from `to` on to byte(i) each, one by one (a loop would be a call).
+template <typename Byte>
+inline void SetFew(std::uint8_t* to, std::size_t count, Byte byte) {
+  if (count > 0) to[0] = byte(0);
+  if (count > 1) to[1] = byte(1);
+  if (count > 2) to[2] = byte(2);
+}
+
+// The cells of a run are a few bytes: eight at a time, the last eight (or four) overlapping the
+// ones before, cost less than a call to fill or copy them.
+inline void FillCells(std::uint8_t* to, std::uint8_t value, std::size_t count) {
+  const std::uint64_t eight = 0x0101010101010101ULL * value;
+  if (count >= 8) {
+    for (std::size_t i = 0; i + 8 < count; i += 8) std::memcpy(to + i, &eight, 8);
+    std::memcpy(to + count - 8, &eight, 8);
+  } else if (count >= 4) {
+    const auto four = static_cast<std::uint32_t>(eight);
+    std::memcpy(to, &four, 4);
+    std::memcpy(to + count - 4, &four, 4);
+  } else {
+    SetFew(to, count, [value](std::size_t) { return value; });
+  }
+}
 
 // Stores one cell of the cursor's row with the current colour number and `attribute`'s low byte.
 void StoreCell(TextScreen& screen, std::int32_t column, std::uint8_t byte, ByteClass byteClass,

@@ -34,14 +34,6 @@ bool LeadAt(std::string_view bytes, std::size_t index) {
   return i == index && Lead(bytes[index]);
 }
 
-// Sets the `count` < 4 cells from `to` on to byte(i) each, one by one (a loop would be a call).
-template <typename Byte>
-void SetFew(std::uint8_t* to, std::size_t count, Byte byte) {
-  if (count > 0) to[0] = byte(0);
-  if (count > 1) to[1] = byte(1);
-  if (count > 2) to[2] = byte(2);
-}
-
 // Bit i of the low eight bits of `bits` as byte i, 0 or 1.
 std::uint64_t BitsAsBytes(std::uint64_t bits) {
   const std::uint64_t spread = ((bits & 0xFF) * 0x0101010101010101ULL) & 0x8040201008040201ULL;
@@ -107,22 +99,6 @@ unsigned StoreClasses(TextRow& row, std::size_t at, std::size_t count) {
     carry = pairs >> (n - 1) & 1;
   }
   return static_cast<unsigned>(carry);
-}
-
-// The cells of a run are a few bytes: eight at a time, the last eight (or four) overlapping the
-// ones before, cost less than a call to fill or copy them.
-void FillCells(std::uint8_t* to, std::uint8_t value, std::size_t count) {
-  const std::uint64_t eight = 0x0101010101010101ULL * value;
-  if (count >= 8) {
-    for (std::size_t i = 0; i + 8 < count; i += 8) std::memcpy(to + i, &eight, 8);
-    std::memcpy(to + count - 8, &eight, 8);
-  } else if (count >= 4) {
-    const auto four = static_cast<std::uint32_t>(eight);
-    std::memcpy(to, &four, 4);
-    std::memcpy(to + count - 4, &four, 4);
-  } else {
-    SetFew(to, count, [value](std::size_t) { return value; });
-  }
 }
 
 void CopyCells(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
