@@ -288,8 +288,10 @@ void ClearLine(EditState& state, ScreenCursor& screen) {
 // Ends the line on the screen: the cursor behind its last byte, then a line break.
 void LeaveLine(EditState& state) {
   const GridCell end = state.Layout().CellOf(state.length);
-  PlaceCursor(state.window, end.column, end.row);
-  ScreenWrite(state.window, "\r\n");
+  TextScreen* screen = FindTextScreen(state.window);
+  if (screen == nullptr) return;
+  PlaceCursor(*screen, end.column, end.row);
+  ScreenWriteLineBreak(*screen);
 }
 
 void FinishLine(EditState& state) {

@@ -46,6 +46,8 @@ ScreenCell CellAt(platform::WindowHandle window, std::int32_t column, std::int32
 std::int32_t ColumnAfterWriting(std::string_view bytes, std::int32_t column, std::int32_t width);
 
 ErrorCode ScreenWrite(TextScreen& screen, std::string_view bytes);
+// ScreenWrite of a carriage return and a line feed, without the search for them.
+void ScreenWriteLineBreak(TextScreen& screen);
 // ScreenWrite for bytes that hold neither 13 nor 10 (typed text), without the search for them.
 ErrorCode ScreenWriteText(TextScreen& screen, std::string_view text);
 // ScreenWriteText, then the cursor placed at `cursor` as PlaceCursor does, in one update: the

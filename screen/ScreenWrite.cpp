@@ -237,6 +237,14 @@ ErrorCode ScreenWrite(TextScreen& screen, std::string_view bytes) {
   return result;
 }
 
+void ScreenWriteLineBreak(TextScreen& screen) {
+  const CellPosition from = BeginUpdate(screen);
+  screen.state.pendingLeadByte = {};
+  screen.state.cursorColumn = 0;
+  NewLine(screen);
+  EndUpdate(screen, from);
+}
+
 ErrorCode ScreenWriteText(TextScreen& screen, std::string_view text) {
   if (text.empty()) return 0;
   const CellPosition from = BeginUpdate(screen);
