@@ -55,6 +55,16 @@ bool HoldCaret(TextScreen& screen) {
   return wanted;
 }
 
+namespace {
+
+// ShowCaretAgain with the input method linked: its conversion window goes to the point first.
+[[gnu::noinline]] void ShowCaretAgainLinked(platform::WindowHandle window, platform::Point at) {
+  PlaceLinkedConversionWindow(window, at.x, at.y);
+  platform::ThePlatform().Caret().ShowAgainAt(window, at);
+}
+
+}  // namespace
+
 void ShowCaretAgain(TextScreen& screen, bool held) {
   if (!held) {
     SetCaretWanted(screen, true);
@@ -64,7 +74,11 @@ void ShowCaretAgain(TextScreen& screen, bool held) {
   state.caretVisible = 1;
   if (state.focus == 0) return;
   const platform::Point at = CursorPoint(state);
-  PlaceConversionWindow(screen.window, at.x, at.y);
+  // Mostly no input method is linked: then the caret alone, without keeping anything for later.
+  if (TheInputMethodLink().open) {
+    ShowCaretAgainLinked(screen.window, at);
+    return;
+  }
   platform::ThePlatform().Caret().ShowAgainAt(screen.window, at);
 }
 

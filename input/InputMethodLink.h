@@ -13,13 +13,19 @@ struct InputMethodLink {
   bool open = false;
 };
 
-InputMethodLink& TheInputMethodLink();
+inline InputMethodLink& TheInputMethodLink() {
+  static constinit InputMethodLink link;
+  return link;
+}
 
 // Opens the link when the platform has an input method; false (silently) when it has none.
 bool OpenInputMethodLink();
 // Places the conversion window at x, y in pixels of the window's client area; nothing without a
-// link.
-void PlaceConversionWindow(platform::WindowHandle window, std::int32_t x, std::int32_t y);
+// link. Inline: the caret follows every typed key, and mostly there is no link.
+void PlaceLinkedConversionWindow(platform::WindowHandle window, std::int32_t x, std::int32_t y);
+inline void PlaceConversionWindow(platform::WindowHandle window, std::int32_t x, std::int32_t y) {
+  if (TheInputMethodLink().open) PlaceLinkedConversionWindow(window, x, y);
+}
 void CloseInputMethodLink();
 
 }  // namespace tavorix
