@@ -121,8 +121,9 @@ class MessageQueue {
   bool GetAfterWait(Message& out, bool waited);
   // Takes the oldest posted message (there is one) into `out`, noting the key state it changes.
   void TakeFront(Message& out);
-  // Notes the key state that a key message taken changes: the four key messages follow each
-  // other, the presses first of each pair.
+  // Notes the key state that a key message taken changes (the four key messages follow each
+  // other, the presses first of each pair), or the loss of the focus to a window of another
+  // program.
   static_assert(
       static_cast<int>(MessageKind::KeyUp) == static_cast<int>(MessageKind::KeyDown) + 1 &&
       static_cast<int>(MessageKind::SysKeyDown) == static_cast<int>(MessageKind::KeyDown) + 2 &&
@@ -132,6 +133,9 @@ class MessageQueue {
         static_cast<unsigned>(taken.kind) - static_cast<unsigned>(MessageKind::KeyDown);
     if (keyMessage < 4) {
       keysDown_.set(static_cast<std::uint16_t>(taken.wParam), (keyMessage & 1) == 0);
+    } else if (taken.kind == MessageKind::KillFocus && taken.wParam == 0) [[unlikely]] {
+      // That window gets the releases of the keys held now: they would stay down for ever.
+      keysDown_.reset();
     }
   }
   // The first message posted while a Get waits with nothing queued goes straight into the Get's

@@ -418,6 +418,13 @@ TEST_F(PlatformTest, KeyStateFollowsTheKeyMessagesTaken) {
   Drain();
   EXPECT_FALSE(platform().Messages().IsKeyDown(kKeyF1));
   EXPECT_TRUE(platform().Messages().IsKeyDown(kKeyLeft));
+  // The focus goes to a window of another program, which gets the releases: no key is held any
+  // longer, however the focus comes back.
+  platform().Native().Key(window, kKeyF1, true, false);
+  platform().Native().Focus(window, false);
+  Drain();
+  EXPECT_FALSE(platform().Messages().IsKeyDown(kKeyF1));
+  EXPECT_FALSE(platform().Messages().IsKeyDown(kKeyLeft));
 
   platform().Windows().Enable(window, false);  // a disabled window takes no input
   platform().Native().Character(window, 'x');

@@ -399,6 +399,11 @@ TEST_F(FaultProgramTest, F1InTheErrorPauseShowsTheErrorsHelpTopicInAWindowOfItsO
   EXPECT_NE(lastText_.find(":エラー[5]"), std::string::npos) << lastText_;
   ASSERT_TRUE(display_.Key({"F1"}));
   ASSERT_TRUE(WaitForHelpViewer(kTopic5)) << Dump();
+  // F1 once more brings the viewer to the front, with the focus, before F1 is let go: the key
+  // is not held down for ever after.
+  ASSERT_TRUE(display_.Focus(window_.id));
+  ASSERT_TRUE(display_.Key({"F1"}));
+  std::this_thread::sleep_for(300ms);
   // The pause goes on until a key in the main window.
   EXPECT_TRUE(program_->Running());
   ASSERT_TRUE(display_.Focus(window_.id));
