@@ -122,6 +122,8 @@ class Win32Backend : public Backend,
   NativeFont* FontOf(FontHandle font) const;
   void Character(WindowHandle window, wchar_t character);
   void SyncSystemMenu(NativeWindow& window);
+  std::intptr_t SystemMenuLoop(NativeWindow* record, void* hwnd, std::uint32_t message,
+                               std::uintptr_t wParam, std::intptr_t lParam);
 
   std::map<WindowHandle, std::unique_ptr<NativeWindow>> windows_;
   std::map<SurfaceHandle, std::unique_ptr<NativeSurface>> surfaces_;
@@ -137,7 +139,7 @@ class Win32Backend : public Backend,
   bool boxOpen_ = false;  // a message box of ours is open; its Help button ends it
   bool helpPressed_ = false;
   bool firstPaintReported_ = false;
-  bool menuOpen_ = false;  // the system menu was made for OpenSystemMenu and is open
+  bool menuOpen_ = false;  // the system menu was made for its opening and is open
   struct HelpWindows;
   std::unique_ptr<HelpWindows> help_;
 };

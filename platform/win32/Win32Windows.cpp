@@ -31,6 +31,18 @@ HINSTANCE Instance() {
   return GetModuleHandleW(nullptr);
 }
 
+// Whether `command` is one of the program's items of the system menu, in a submenu too.
+bool InSystemMenu(const std::vector<MenuItem>& items, std::uint32_t command) {
+  for (const MenuItem& item : items) {
+    if (item.command < 0xF000 && !item.separator && item.submenu.empty() &&
+        item.command == command) {
+      return true;
+    }
+    if (InSystemMenu(item.submenu, command)) return true;
+  }
+  return false;
+}
+
 bool IsPlatformCommand(std::uint32_t command) {
   if (command < 0xF000) return true;  // the program's own items
   for (const std::uint32_t known : kPlatformCommands) {
@@ -256,11 +268,29 @@ std::intptr_t Win32Backend::HandleNativeMessage(WindowHandle window, void* handl
       break;
     case WM_SYSCOMMAND: {
       const auto command = static_cast<std::uint32_t>(wParam);
-      if (!IsPlatformCommand(command)) return DefWindowProcW(hwnd, message, wParam, lParam);
+      if (!IsPlatformCommand(command)) {
+        const std::uint32_t kind = command & 0xFFF0;
+        if (kind == SC_MOUSEMENU || kind == SC_KEYMENU) {
+          return SystemMenuLoop(record, hwnd, message, wParam, lParam);
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+      }
       event.kind = KeptEvent::Kind::SysCommand;
       event.code = command < 0xF000 ? command : command & 0xFFF0;
       break;
     }
+    case WM_CONTEXTMENU:  // a right click on the caption opens the system menu
+      return SystemMenuLoop(record, hwnd, message, wParam, lParam);
+    case WM_COMMAND:
+      // An item of a submenu of the system menu, chosen with the mouse in the system's own loop,
+      // comes as a command of a menu (the window has no other menu).
+      if (HIWORD(wParam) == 0 && lParam == 0 && record != nullptr && platform_ != nullptr &&
+          InSystemMenu(platform_->Frame().SystemMenu(window).items, LOWORD(wParam))) {
+        event.kind = KeptEvent::Kind::SysCommand;
+        event.code = LOWORD(wParam);
+        break;
+      }
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_INITMENU:
       // The system's own items are enabled or grayed by its default processing.
       if (record != nullptr && !menuOpen_ &&
@@ -482,6 +512,21 @@ void Win32Backend::OpenSystemMenu(WindowHandle window, std::optional<Point> at) 
     }
   }
   DeliverKept();
+}
+
+// The system's own loop of the system menu, opened from the frame (the caption's icon, a right
+// click on the caption): the menu gets the program's items before it opens, and is not made
+// again while it is open.
+std::intptr_t Win32Backend::SystemMenuLoop(NativeWindow* record, void* handle,
+                                           std::uint32_t message, std::uintptr_t wParam,
+                                           std::intptr_t lParam) {
+  const auto hwnd = static_cast<HWND>(handle);
+  if (record == nullptr || menuOpen_) return DefWindowProcW(hwnd, message, wParam, lParam);
+  SyncSystemMenu(*record);
+  menuOpen_ = true;
+  const std::intptr_t result = DefWindowProcW(hwnd, message, wParam, lParam);
+  menuOpen_ = false;
+  return result;
 }
 
 // The system menu shows the system's own items and, after them, the program's items of the

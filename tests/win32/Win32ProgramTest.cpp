@@ -423,6 +423,48 @@ TEST_P(Win32ProgramTest, TheCloseBoxEndsTheProgramWithStatus0) {
   EXPECT_EQ(ProgramStatus(), 0);
 }
 
+// The system menu opened with the mouse from the caption's icon before anything else: it holds the
+// copy submenu, and its text item chosen with the mouse copies the screen.
+TEST_P(Win32ProgramTest, TheSystemMenusCopyChosenWithTheMouseCopies) {
+  program_ = display_.Start({TAVORIX4_WINE_RUN, TAVORIX4_WIN32_PROGRAM}, ProgramEnvironment());
+  const std::optional<WindowInfo> window = display_.WaitForWindow(
+      [](const WindowInfo& w) { return w.title == "Tavorix4" && w.width > 200; }, 30s);
+  ASSERT_TRUE(window) << program_->Output();
+  // The first prompt is drawn: white glyphs on the black grid.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::optional<Picture> shown = display_.Grab(window->id);
+        return shown && std::count(shown->pixels.begin(), shown->pixels.end(), 0xFFFFFFu) > 100;
+      },
+      kScreenLimit));
+  const auto popup = [&](int atLeftOf) {
+    return display_.WaitForWindow(
+        [&](const WindowInfo& w) {
+          return w.mapped && w.title.empty() && w.width > 50 && w.x >= atLeftOf;
+        },
+        kMenuLimit);
+  };
+  ASSERT_TRUE(display_.Click(window->x + 12, window->y + 11));
+  const std::optional<WindowInfo> menu = popup(window->x);
+  ASSERT_TRUE(menu) << "the system menu did not open";
+  // Its last item opens the copy submenu, whose first item is the text copy.
+  ASSERT_TRUE(display_.MovePointer(menu->x + 40, menu->y + menu->height - 10));
+  const std::optional<WindowInfo> copy = popup(menu->x + menu->width - 8);
+  ASSERT_TRUE(copy) << "no copy submenu";
+  ASSERT_TRUE(display_.MovePointer(copy->x + 30, copy->y + 8));
+  ASSERT_TRUE(display_.Click(copy->x + 31, copy->y + 10));
+  std::string copied;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        copied = display_.Clipboard("UTF8_STRING").value_or("");
+        return copied.find("男性の名前を入力してください ：") != std::string::npos;
+      },
+      kMenuLimit))
+      << copied;
+  ASSERT_TRUE(display_.Key({"Return"}, 30ms));
+  EXPECT_EQ(ProgramStatus(), 0);
+}
+
 // The Help button of a message box reaches the box's owner, whose procedure opens the help window
 // of the program's own at the topic; the box comes back and OK closes it.
 TEST_P(Win32ProgramTest, AMessageBoxsHelpButtonOpensTheHelpWindowAtTheTopic) {
