@@ -38,6 +38,10 @@ void CatchPipeSignals() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
+  // A write of the screen that waits for a slow reader goes on after the handler: the signal is
+  // taken at the next wait, and no row is lost to an interrupted write. The wait itself (poll) is
+  // never restarted, and the wake-up pipe makes it return at once anyway.
+  action.sa_flags = SA_RESTART;
   for (const int signal : kSignals) {
     struct sigaction old {};
     // A signal that the parent had ignored stays ignored, as for any filter.

@@ -1,6 +1,8 @@
 // The built program run from a pipe: standard input typed as keys, the screen on standard output
 // in the locale's character set, the program's own exit status.
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -238,6 +240,61 @@ TEST_F(PipeRunTest, SignalsEndTheRunWithTheScreenWritten) {
     } else {
       EXPECT_EQ(*status, 128 + signal);
       EXPECT_TRUE(output.ends_with(kPrompt)) << signal;
+    }
+  }
+}
+
+// The reader has not caught up: the long run waits in a write to standard output, the pipe full,
+// when the signal comes. The write goes on once the reader reads; then the signal acts as it does
+// at any other moment, and no row is lost to an interrupted write.
+TEST_F(PipeRunTest, ASignalWhileTheScreenWaitsForItsReaderLosesNoRow) {
+  int n = 0;
+  for (const int signal : {SIGINT, SIGTERM}) {
+    const std::filesystem::path fifo = home_.Path() / ("names" + std::to_string(++n));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int keys = open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // held open: no end of input
+    ASSERT_GE(keys, 0);
+    const std::string names = LongNames();
+    ASSERT_EQ(write(keys, names.data(), names.size()), static_cast<ssize_t>(names.size()));
+    int screen[2];
+    ASSERT_EQ(pipe2(screen, O_CLOEXEC), 0);
+    const int screenWrite = test::AboveStandard(screen[1]);
+    test::ChildProcess child(
+        {"/bin/sh", "-c", "exec '" TAVORIX4_EXECUTABLE "' >&" + std::to_string(screenWrite)},
+        {"LC_ALL=C.UTF-8", "XDG_CONFIG_HOME=" + home_.Path().string()},
+        {.input = fifo, .keepOpen = screenWrite});
+    close(screenWrite);
+    ASSERT_TRUE(child.Started());
+    const int capacity = fcntl(screen[0], F_GETPIPE_SZ);
+    int queued = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (queued < capacity && std::chrono::steady_clock::now() < until) {
+      usleep(20000);
+      ioctl(screen[0], FIONREAD, &queued);
+    }
+    ASSERT_EQ(queued, capacity) << signal;
+    usleep(200000);  // it is in the write that finds the pipe full
+    ASSERT_EQ(kill(child.Pid(), signal), 0);
+    std::string output;
+    char chunk[65536];
+    for (pollfd ready{screen[0], POLLIN, 0}; poll(&ready, 1, 60000) > 0;) {
+      const ssize_t got = read(screen[0], chunk, sizeof chunk);
+      if (got <= 0) break;
+      output.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(screen[0]);
+    const std::optional<int> status = child.Wait(std::chrono::seconds(30));
+    close(keys);
+    ASSERT_TRUE(status) << signal;
+    EXPECT_EQ(child.Output(), "") << signal;  // nothing said on standard error
+    if (signal == SIGINT) {
+      EXPECT_EQ(*status, 0);
+      EXPECT_NE(output.find("\n中断しました Tavorix4.tvx["), std::string::npos);
+      EXPECT_TRUE(output.ends_with("\n任意のキーを押してください\n"))
+          << output.substr(output.size() - std::min<std::size_t>(output.size(), 300));
+    } else {
+      EXPECT_EQ(*status, 128 + signal);
+      EXPECT_TRUE(output.ends_with("\n")) << output.substr(output.size() - 100);
     }
   }
 }
