@@ -205,7 +205,25 @@ void DrawWholeCellRuns(const TextScreen& screen, platform::Canvas canvas,
   const TextRow& cells = screen.buffer->Row(row);
   drawn.y = gridOrigin.y + row * screen.state.cellSize.height;
   drawn.bytes = RowBytes(cells);
-  DrawRuns(screen, drawn, cells, gridOrigin, span);
+  if (!OneLook(cells, span.first, span.end)) {
+    DrawRuns(screen, drawn, cells, gridOrigin, span);
+    return;
+  }
+  // One look over the span, as most rows are (a blank row painted among them): one run, or for
+  // blanks drawn transparent none, without the runs' search for changes of look.
+  const auto at = static_cast<std::size_t>(span.first);
+  const CellLook look = CellColors(cells.colors[at], cells.attributes[at]);
+  platform::TextRun run;
+  if (look.reversed || !Blank(cells, span.first, span.end)) {
+    run.x = gridOrigin.x + span.first * screen.state.cellSize.width;
+    run.first = static_cast<std::uint16_t>(span.first);
+    run.count = static_cast<std::uint16_t>(span.end - span.first);
+    SetRunColors(screen.state, look, run);
+    drawn.runs = {&run, 1};
+  } else if (underlay == nullptr) {
+    return;
+  }
+  platform::ThePlatform().Drawing().DrawTextRow(drawn);
 }
 
 void DrawRestoredCellRuns(const TextScreen& screen, platform::Canvas canvas,
