@@ -245,22 +245,30 @@ bool MakeDirectories(const std::string& path) {
 }
 
 // Writes the whole file beside the old one and renames it over, so a failed write leaves the old
-// store intact.
+// store intact. A store that is a link (to a folder of the user's own files, say) stays one: the
+// file it names is the one replaced, and with the permissions it had.
 bool SaveStore(const Store& store) {
   const std::size_t slash = store.path.rfind('/');
   if (!MakeDirectories(store.path.substr(0, slash))) return false;
-  const std::string temporary = store.path + ".new." + std::to_string(getpid());
+  std::string path = store.path;
+  if (char* resolved = realpath(store.path.c_str(), nullptr)) {
+    path = resolved;
+    std::free(resolved);
+  }
+  const std::string temporary = path + ".new." + std::to_string(getpid());
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     if (store.byteOrderMark) file << kByteOrderMark;
     for (const StoreLine& line : store.lines) file << line.raw << '\n';
     file.flush();
+    struct stat old {};
+    if (file && stat(path.c_str(), &old) == 0) chmod(temporary.c_str(), old.st_mode & 07777);
     if (!file) {
       unlink(temporary.c_str());
       return false;
     }
   }
-  if (rename(temporary.c_str(), store.path.c_str()) != 0) {
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
     unlink(temporary.c_str());
     return false;
   }

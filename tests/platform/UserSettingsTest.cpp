@@ -102,6 +102,23 @@ TEST_F(UserSettingsTest, WritingChangesOnlyItsOwnLine) {
   EXPECT_EQ(ReadUserSetting("Software\\Second", "Other"), "1");
 }
 
+// The user's file kept elsewhere (a folder of dotfiles) and linked into place, readable by its
+// owner alone: writing changes the file it links to, and the link and the file's permissions stay.
+TEST_F(UserSettingsTest, WritingKeepsALinkedStoreAndItsPermissions) {
+  const std::filesystem::path kept = home_.Path() / "dotfiles" / "tavorix4-settings";
+  WriteFile(kept, "# mine\n[Software\\Valdorn\\Q-VESTA\\V4.1\\Env]\nQvesta=/old/\n");
+  std::filesystem::permissions(
+      kept, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::create_directories(home_.StoreFile().parent_path());
+  std::filesystem::create_symlink(kept, home_.StoreFile());
+  ASSERT_TRUE(WriteUserSetting(kKey, "Qvesta", "/new/"));
+  EXPECT_TRUE(std::filesystem::is_symlink(home_.StoreFile()));
+  EXPECT_EQ(ReadFile(kept), "# mine\n[Software\\Valdorn\\Q-VESTA\\V4.1\\Env]\nQvesta=/new/\n");
+  EXPECT_EQ(std::filesystem::status(kept).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept.parent_path()), {}), 1);
+}
+
 TEST_F(UserSettingsTest, HandWrittenStoreWithCarriageReturnsAndEscapesIsRead) {
   WriteFile(home_.StoreFile(), "[A\\B]\r\nPath=/x%2fy/%zz%4\r\nNoEquals\r\n");
   EXPECT_EQ(ReadUserSetting("A\\B", "Path"), "/x/y/%zz%4");
