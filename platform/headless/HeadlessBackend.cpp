@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessBackend.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/ByteSearch.h"
@@ -289,23 +290,27 @@ void HeadlessBackend::DrawTextRow(const TextRowDrawing& row) {
       const std::int32_t width = area.Width();
       if (row.runs.size() == 1 && !row.runs[0].opaque && row.runs[0].x == area.left &&
           row.runs[0].count == width) {
-        // One transparent run over the restored cells: each pixel takes its byte and glyph
-        // colour and keeps the fill restored beneath, in one pass. A blank, or a byte that may
-        // begin a full-width one, leaves the rest restored for DrawTextInto to judge.
+        // One transparent run over the restored cells: the row's pixels come back in one copy,
+        // then each takes its byte and glyph colour, the two stored at once, and keeps the fill
+        // restored beneath. A blank, or a byte that may begin a full-width one, leaves the rest
+        // restored for DrawTextInto to judge.
+        std::copy_n(restored, width, pixels);
         const TextRun& run = row.runs[0];
         const std::uint8_t* bytes =
             reinterpret_cast<const std::uint8_t*>(row.bytes.data()) + run.first;
-        const Rgb glyph = run.glyph;
-        std::int32_t i = 0;
-        for (; i < width; ++i) {
+        static_assert(offsetof(Pixel, byte) == 0 && offsetof(Pixel, glyph) == 1 &&
+                      sizeof(Rgb) == 3 && offsetof(Pixel, fill) == 4);
+        std::uint8_t byteAndGlyph[4] = {0, run.glyph.r, run.glyph.g, run.glyph.b};
+        for (std::int32_t i = 0; i < width; ++i) {
           const std::uint8_t byte = bytes[i];
-          if (byte == kBlankCode || byte == kFullWidthBlankCode >> 8) break;
-          pixels[i] = {byte, glyph, restored[i].fill};
+          if (byte == kBlankCode || byte == kFullWidthBlankCode >> 8) {
+            DrawTextInto(*image, cell, {run.x, y}, row.bytes.substr(run.first, run.count),
+                         run.glyph, run.fill, run.opaque);
+            return;
+          }
+          byteAndGlyph[0] = byte;
+          std::memcpy(reinterpret_cast<std::uint8_t*>(pixels + i), byteAndGlyph, 4);
         }
-        if (i == width) return;
-        std::copy(restored + i, restored + width, pixels + i);
-        DrawTextInto(*image, cell, {run.x, y}, row.bytes.substr(run.first, run.count), run.glyph,
-                     run.fill, run.opaque);
         return;
       }
       std::copy_n(restored, width, pixels);
