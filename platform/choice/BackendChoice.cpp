@@ -75,7 +75,10 @@ std::unique_ptr<Backend> LoadWindowBackend(std::string_view programClass, std::s
         directory + TAVORIX4_WINDOW_MODULE_DIR + "/" + kWindowModuleFile}) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as in a program linked with the toolkit: the calls of the libraries under it
+    // that are not bound at load by themselves (X11's and a few more, some 1,800) are bound only
+    // where the window makes them. A library that is missing still fails here.
+    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (module == nullptr) {
       const char* reason = dlerror();
       failure = reason != nullptr ? reason : "the window module could not be loaded";
