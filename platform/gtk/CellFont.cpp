@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-font.h>
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
@@ -23,46 +24,31 @@ void FreeGlyph(Glyph& glyph) {
   glyph = {};
 }
 
-}  // namespace
-
-bool FontconfigHasFamily(FcConfig* config, const char* family) {
-  FcPattern* pattern = FcPatternCreate();
-  if (pattern == nullptr) return false;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(config, pattern, &result);
-  bool found = false;
-  if (match != nullptr) {
-    // A family has several names (IPAGothic is also IPAゴシック); any of them will do.
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-      if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) found = true;
-    }
-    FcPatternDestroy(match);
+// Whether `font` is of `family`: the font the font map matched for a request of that family is
+// another one where it is not installed. A family has several names (IPAGothic is also
+// IPAゴシック); any of them will do.
+bool FontIsOfFamily(PangoFont* font, const char* family) {
+  if (font == nullptr || !PANGO_IS_FC_FONT(font)) return false;
+  FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) return true;
   }
-  FcPatternDestroy(pattern);
-  return found;
+  return false;
 }
+
+PangoFontDescription* NewDescription(const char* family, int pixelSize) {
+  PangoFontDescription* description = pango_font_description_new();
+  pango_font_description_set_family(description, family);
+  pango_font_description_set_absolute_size(description, pixelSize * PANGO_SCALE);
+  return description;
+}
+
+}  // namespace
 
 CellFont::CellFont(TextConversion& conversion, const cairo_font_options_t* options)
     : conversion_(conversion) {
   PangoFontMap* fonts = pango_cairo_font_map_get_default();
-  // The font map reads the font configuration on a thread of its own, started when the map was
-  // first made (GtkSession does that early); asking the map for it waits for that reading instead
-  // of doing it a second time here.
-  FcConfig* config = PANGO_IS_FC_FONT_MAP(fonts)
-                         ? pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(fonts))
-                         : nullptr;
-  family_ = kFamily;
-  if (!FontconfigHasFamily(config, kFamily)) {
-    family_ = kFallbackFamily;
-    std::fprintf(stderr,
-                 "Tavorix4: the font %s is not installed (Debian package fonts-ipafont-gothic); "
-                 "the grid is drawn in the %s font instead\n",
-                 kFamily, kFallbackFamily);
-  }
   context_ = pango_font_map_create_context(fonts);
   pango_cairo_context_set_resolution(context_, 96.0);
   cairo_font_options_t* own =
@@ -73,9 +59,22 @@ CellFont::CellFont(TextConversion& conversion, const cairo_font_options_t* optio
   }
   pango_cairo_context_set_font_options(context_, own);
   cairo_font_options_destroy(own);
-  PangoFontDescription* description = pango_font_description_new();
-  pango_font_description_set_family(description, family_.c_str());
-  pango_font_description_set_absolute_size(description, kPixelSize * PANGO_SCALE);
+  // The font the map matches for the grid's family is the one the grid is drawn in: where it is
+  // of another family, IPAGothic is not installed. (The map reads the font configuration on a
+  // thread of its own, started when GtkSession made it; the match waits for that reading.)
+  family_ = kFamily;
+  PangoFontDescription* description = NewDescription(kFamily, kPixelSize);
+  PangoFont* matched = pango_context_load_font(context_, description);
+  if (!FontIsOfFamily(matched, kFamily)) {
+    family_ = kFallbackFamily;
+    std::fprintf(stderr,
+                 "Tavorix4: the font %s is not installed (Debian package fonts-ipafont-gothic); "
+                 "the grid is drawn in the %s font instead\n",
+                 kFamily, kFallbackFamily);
+    pango_font_description_free(description);
+    description = NewDescription(kFallbackFamily, kPixelSize);
+  }
+  if (matched != nullptr) g_object_unref(matched);
   layout_ = pango_layout_new(context_);
   pango_layout_set_font_description(layout_, description);
   pango_font_description_free(description);

@@ -69,8 +69,4 @@ class CellFont {
   std::unordered_map<std::string, Glyph> texts_;
 };
 
-// Whether fontconfig's best match for `family` is that family itself, in `config` (null: the
-// current configuration).
-bool FontconfigHasFamily(FcConfig* config, const char* family);
-
 }  // namespace tavorix::platform::desktop
