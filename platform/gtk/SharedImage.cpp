@@ -42,12 +42,9 @@ Shared* SharedOf(cairo_surface_t* image) {
 
 // Whether the server's pixmaps of the default visual hold pixels as cairo's 24-bit images do.
 bool PixmapsMatchImages(Display* display) {
-  int major = 0, minor = 0;
-  Bool pixmaps = False;
-  if (!XShmQueryVersion(display, &major, &minor, &pixmaps) || !pixmaps ||
-      XShmPixmapFormat(display) != ZPixmap) {
-    return false;
-  }
+  // One question to the server: the format is given only where the extension is there and makes
+  // shared pixmaps.
+  if (XShmPixmapFormat(display) != ZPixmap) return false;
   const int screen = DefaultScreen(display);
   const Visual* visual = DefaultVisual(display, screen);
   if (DefaultDepth(display, screen) != 24 || visual->red_mask != 0xFF0000 ||
