@@ -58,6 +58,17 @@ bool LineLayout::LoneLeadBefore(std::span<const std::uint8_t> line, std::int32_t
 
 void LineLayout::Inserted(std::span<const std::uint8_t> line, std::int32_t at, std::int32_t count) {
   const auto length = static_cast<std::int32_t>(line.size());
+  if (at == length_ && length == length_ + count && FitsFirstRow(length) &&
+      !LoneLeadBefore(line, at)) {
+    // Characters typed at the line's end, the usual key: nothing after them moves, and no byte of
+    // theirs can pair with one after them.
+    const std::int32_t offset = before_[static_cast<std::size_t>(at)];
+    Lay(line, at, length, offset);
+    size_[static_cast<std::size_t>(length)] = 1;
+    before_[static_cast<std::size_t>(length)] = offset + count;
+    length_ = length;
+    return;
+  }
   // The inserted bytes must be characters of their own: a lead byte among them that took the
   // first byte after them as its pair would change the characters after them.
   bool whole = FitsFirstRow(length) && at <= length_ && length == length_ + count &&
@@ -77,7 +88,15 @@ void LineLayout::Inserted(std::span<const std::uint8_t> line, std::int32_t at, s
     size_[to] = size_[to - static_cast<std::size_t>(count)];
     before_[to] = before_[to - static_cast<std::size_t>(count)] + count;
   }
-  for (std::int32_t i = at; i < at + count;) {
+  Lay(line, at, at + count, offset);
+  length_ = length;
+}
+
+void LineLayout::Lay(std::span<const std::uint8_t> line, std::int32_t at, std::int32_t end,
+                     std::int32_t offset) {
+  // A lead byte is a pair unless it is the last byte of the line.
+  const auto length = static_cast<std::int32_t>(line.size());
+  for (std::int32_t i = at; i < end;) {
     const auto to = static_cast<std::size_t>(i);
     const bool pair = IsLeadByte(line[to]) && i + 1 < length;
     size_[to] = pair ? 2 : 1;
@@ -88,7 +107,6 @@ void LineLayout::Inserted(std::span<const std::uint8_t> line, std::int32_t at, s
     }
     i += pair ? 2 : 1;
   }
-  length_ = length;
 }
 
 void LineLayout::Removed(std::span<const std::uint8_t> line, std::int32_t at, std::int32_t count) {

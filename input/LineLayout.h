@@ -79,6 +79,10 @@ class LineLayout {
   // Whether the character before `at` is a lead byte standing alone, which a byte inserted or
   // moved after it would complete.
   bool LoneLeadBefore(std::span<const std::uint8_t> line, std::int32_t at) const;
+  // Lays the whole characters of `line` from `at` (a character boundary) to `end`, the first of
+  // them `offset` cells from the start cell, within the first row.
+  void Lay(std::span<const std::uint8_t> line, std::int32_t at, std::int32_t end,
+           std::int32_t offset);
   bool IsLastColumn(std::int32_t offset) const {
     return (start_.column + offset) % columns_ == columns_ - 1;
   }
