@@ -95,6 +95,25 @@ std::int32_t ButtonsWidth(const std::vector<std::string>& buttons) {
   return std::max(width - 2, 0);
 }
 
+// Whether a double-byte character is one of the marks a line never starts with.
+bool StartsNoLine(std::string_view character) {
+  const std::string_view marks = texts::kBoxLineStartMarks;
+  for (std::size_t at = 0; at + 1 < marks.size(); at += 2) {
+    if (marks.substr(at, 2) == character) return true;
+  }
+  return false;
+}
+
+// Where the last character of a line of whole characters begins.
+std::size_t LastCharacter(std::string_view line) {
+  std::size_t last = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    last = at;
+    at += IsLeadByte(static_cast<std::uint8_t>(line[at])) && at + 1 < line.size() ? 2 : 1;
+  }
+  return last;
+}
+
 }  // namespace
 
 std::vector<std::string> WrapText(std::string_view text, std::int32_t width) {
@@ -109,7 +128,18 @@ std::vector<std::string> WrapText(std::string_view text, std::int32_t width) {
     }
     const bool pair = IsLeadByte(static_cast<std::uint8_t>(byte)) && i + 1 < text.size();
     const std::size_t size = pair ? 2 : 1;
-    if (lines.back().size() + size > static_cast<std::size_t>(width)) lines.emplace_back();
+    if (lines.back().size() + size > static_cast<std::size_t>(width)) {
+      // A closing mark does not start the new line: the character before it goes down with it.
+      std::string carried;
+      if (pair && StartsNoLine(text.substr(i, 2))) {
+        const std::size_t last = LastCharacter(lines.back());
+        if (last > 0) {
+          carried = lines.back().substr(last);
+          lines.back().erase(last);
+        }
+      }
+      lines.push_back(std::move(carried));
+    }
     lines.back() += byte == '\t' ? ' ' : byte;
     if (pair) lines.back() += text[++i];
   }
