@@ -140,6 +140,9 @@ class Win32Backend : public Backend,
   bool helpPressed_ = false;
   bool firstPaintReported_ = false;
   bool menuOpen_ = false;  // the system menu was made for its opening and is open
+  // A key that opens the system menu was seen: the system's queue is left to the menu's loop
+  // until the menu opens (or the program waits).
+  bool heldForMenu_ = false;
   struct HelpWindows;
   std::unique_ptr<HelpWindows> help_;
 };

@@ -10,12 +10,13 @@ namespace tavorix::platform::win32 {
 
 namespace {
 
-// The messages waiting for the thread, each to its window's procedure. A quit message of the
-// system is not the program's (the window system hands out its own), so it is dropped.
-void DispatchWaiting() {
+// The messages waiting for the thread, each to its window's procedure, until `held` is set. A
+// quit message of the system is not the program's (the window system hands out its own), so it is
+// dropped.
+void DispatchWaiting(const bool& held) {
   const SystemFloatFlags system;
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (!held && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
@@ -25,7 +26,7 @@ void DispatchWaiting() {
 }  // namespace
 
 void Win32Backend::PollEvents() {
-  DispatchWaiting();
+  DispatchWaiting(heldForMenu_);
   DeliverKept();
 }
 
@@ -37,6 +38,8 @@ bool Win32Backend::WaitEvents(const Deadline& deadline) {
     if (messages.Posted() != before) return true;
     const int timeout = deadline.TimeoutMs();
     if (timeout == 0) return false;
+    // The program waits with nothing to take: a menu key whose menu did not open holds nothing.
+    heldForMenu_ = false;
     // Sleeps in the system's wait until a message for the thread comes.
     const DWORD waited = MsgWaitForMultipleObjectsEx(
         0, nullptr, timeout < 0 ? INFINITE : static_cast<DWORD>(timeout), QS_ALLINPUT,

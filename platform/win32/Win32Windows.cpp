@@ -242,6 +242,8 @@ std::intptr_t Win32Backend::HandleNativeMessage(WindowHandle window, void* handl
       event.flag = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
       event.system = message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
       if (event.flag && !event.system) breakKeyTyped_ = false;
+      // F10 released opens the system menu (Alt+Space does with its character, below).
+      if (message == WM_SYSKEYUP && wParam == VK_F10) heldForMenu_ = true;
       Keep(event);
       // Ctrl+Break types the break character like Ctrl+C.
       if (message == WM_KEYDOWN && wParam == VK_CANCEL) {
@@ -257,8 +259,11 @@ std::intptr_t Win32Backend::HandleNativeMessage(WindowHandle window, void* handl
       Character(window, static_cast<wchar_t>(wParam));
       return 0;
     case WM_SYSCHAR:
-    case WM_SYSDEADCHAR:
+      // Alt+Space opens the system menu: the keys typed after it are the menu's, so they stay in
+      // the system's queue for the menu's loop until the menu is open.
+      if (wParam == ' ') heldForMenu_ = true;
       return 0;  // the window system answers the system keys themselves (Alt+F4, Alt+Space)
+    case WM_SYSDEADCHAR: return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:
       event.kind = KeptEvent::Kind::Scroll;
@@ -473,6 +478,7 @@ void Win32Backend::FrameChanged(WindowHandle window) {
 }
 
 void Win32Backend::OpenSystemMenu(WindowHandle window, std::optional<Point> at) {
+  heldForMenu_ = false;
   NativeWindow* record = Find(window);
   if (record == nullptr || record->hwnd == nullptr || menuOpen_) return;
   const HWND hwnd = record->hwnd;

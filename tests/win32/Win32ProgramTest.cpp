@@ -465,6 +465,34 @@ TEST_P(Win32ProgramTest, TheSystemMenusCopyChosenWithTheMouseCopies) {
   EXPECT_EQ(ProgramStatus(), 0);
 }
 
+// Keys typed straight after Alt+Space or F10, before the menu is on the screen, are the menu's:
+// the copy is made and nothing of them reaches the name.
+TEST_P(Win32ProgramTest, KeysTypedAtOnceAfterTheMenuKeyChooseInTheMenu) {
+  const WindowInfo window = StartWindow();
+  ASSERT_NE(window.id, 0u);
+  std::string line = "ab";
+  ASSERT_TRUE(display_.Type(line, kTypingDelay));
+  ASSERT_TRUE(ShowsInputLine(line)) << lastScreen_;
+  for (const char* opener : {"alt+space", "F10"}) {
+    SCOPED_TRACE(opener);
+    // A key more, so that the clipboard's copy is told from the one before.
+    line += "c";
+    ASSERT_TRUE(display_.Type("c", kTypingDelay));
+    ASSERT_TRUE(display_.Key({opener, "y", "t"}, 0ms));
+    std::string copied;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          copied = display_.Clipboard("UTF8_STRING").value_or("");
+          return copied.find(" ： " + line + "\n") != std::string::npos;
+        },
+        kMenuLimit))
+        << copied;
+    ASSERT_TRUE(ShowsInputLine(line)) << lastScreen_;
+  }
+  ASSERT_TRUE(display_.Key({"Return", "Return"}, 30ms));
+  EXPECT_EQ(ProgramStatus(), 0);
+}
+
 // The Help button of a message box reaches the box's owner, whose procedure opens the help window
 // of the program's own at the topic; the box comes back and OK closes it.
 TEST_P(Win32ProgramTest, AMessageBoxsHelpButtonOpensTheHelpWindowAtTheTopic) {
