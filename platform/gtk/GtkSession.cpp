@@ -1,11 +1,14 @@
 #include "platform/gtk/GtkSession.h"
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <malloc.h>
 #include <pango/pangocairo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace tavorix::platform::desktop {
@@ -13,6 +16,32 @@ namespace tavorix::platform::desktop {
 namespace {
 
 constexpr char kFirstPaintVariable[] = "TAVORIX4_FIRST_PAINT_FD";
+
+// The atoms that the toolkit asks the X server for one at a time while it makes, frames and shows
+// the first window, each question waiting for its answer. Asked for together beforehand, they are
+// one wait: the X library keeps the answers, and the toolkit's questions are answered from them.
+// (One missing here is asked for as before; one the toolkit does not ask for only costs a name.)
+// Atoms the toolkit asks for only if they exist are left out: asking would make them.
+const char* const kFirstWindowAtoms[] = {
+    "_NET_SUPPORTING_WM_CHECK",
+    "_MOTIF_WM_HINTS",
+    "_NET_WM_OPAQUE_REGION",
+    "WM_STATE",
+    "XdndAware",
+    "XdndProxy",
+    "_GTK_THEME_VARIANT",
+    "_GTK_HIDE_TITLEBAR_WHEN_MAXIMIZED",
+    "_GTK_EDGE_CONSTRAINTS",
+};
+
+void AskForFirstWindowAtoms() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return;
+  constexpr int kCount = static_cast<int>(std::size(kFirstWindowAtoms));
+  Atom atoms[kCount];
+  XInternAtoms(GDK_DISPLAY_XDISPLAY(display), const_cast<char**>(kFirstWindowAtoms), kCount, False,
+               atoms);
+}
 
 }  // namespace
 
@@ -44,6 +73,7 @@ std::unique_ptr<GtkSession> GtkSession::Open(std::string_view programClass, std:
   // resident for the same data.
   mallopt(M_ARENA_MAX, 2);
   pango_cairo_font_map_get_default();
+  AskForFirstWindowAtoms();
   std::unique_ptr<GtkSession> session(new GtkSession);
   if (const char* fd = std::getenv(kFirstPaintVariable); fd != nullptr && *fd != '\0') {
     session->firstPaintFd_ = std::atoi(fd);
