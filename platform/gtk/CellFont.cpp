@@ -37,11 +37,11 @@ bool FontIsOfFamily(PangoFont* font, const char* family) {
   return false;
 }
 
-PangoFontDescription* NewDescription(const char* family, int pixelSize) {
-  PangoFontDescription* description = pango_font_description_new();
-  pango_font_description_set_family(description, family);
-  pango_font_description_set_absolute_size(description, pixelSize * PANGO_SCALE);
-  return description;
+// The font of the first run of `layout`'s first line.
+PangoFont* FirstFont(PangoLayout* layout) {
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  if (line == nullptr || line->runs == nullptr) return nullptr;
+  return static_cast<PangoGlyphItem*>(line->runs->data)->item->analysis.font;
 }
 
 }  // namespace
@@ -59,23 +59,26 @@ CellFont::CellFont(TextConversion& conversion, const cairo_font_options_t* optio
   }
   pango_cairo_context_set_font_options(context_, own);
   cairo_font_options_destroy(own);
-  // The font the map matches for the grid's family is the one the grid is drawn in: where it is
+  // The font the map matched for the grid's family is the one the grid is drawn in: where it is
   // of another family, IPAGothic is not installed. (The map reads the font configuration on a
-  // thread of its own, started when GtkSession made it; the match waits for that reading.)
+  // thread of its own, started when GtkSession made it; the first layout waits for that reading.)
   family_ = kFamily;
-  PangoFontDescription* description = NewDescription(kFamily, kPixelSize);
-  PangoFont* matched = pango_context_load_font(context_, description);
-  if (!FontIsOfFamily(matched, kFamily)) {
+  layout_ = pango_layout_new(context_);
+  Measure(kFamily);
+  if (!FontIsOfFamily(FirstFont(layout_), kFamily)) {
     family_ = kFallbackFamily;
     std::fprintf(stderr,
                  "Tavorix4: the font %s is not installed (Debian package fonts-ipafont-gothic); "
                  "the grid is drawn in the %s font instead\n",
                  kFamily, kFallbackFamily);
-    pango_font_description_free(description);
-    description = NewDescription(kFallbackFamily, kPixelSize);
+    Measure(kFallbackFamily);
   }
-  if (matched != nullptr) g_object_unref(matched);
-  layout_ = pango_layout_new(context_);
+}
+
+void CellFont::Measure(const char* family) {
+  PangoFontDescription* description = pango_font_description_new();
+  pango_font_description_set_family(description, family);
+  pango_font_description_set_absolute_size(description, kPixelSize * PANGO_SCALE);
   pango_layout_set_font_description(layout_, description);
   pango_font_description_free(description);
   pango_layout_set_text(layout_, ".", -1);

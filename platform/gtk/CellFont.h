@@ -56,6 +56,8 @@ class CellFont {
   const Glyph& ForText(std::string_view utf8, int cells);
 
  private:
+  // Lays "." out in `family` at the grid's size: the cell and the baseline.
+  void Measure(const char* family);
   Glyph Render(std::string_view utf8, int cells);
 
   TextConversion& conversion_;
