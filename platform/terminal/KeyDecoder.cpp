@@ -83,6 +83,29 @@ std::uint16_t ControlCharacter(char byte) {
   return byte == '\x7f' ? 0x08 : static_cast<std::uint8_t>(byte);
 }
 
+// A key that the terminal sends in full with its modifiers ("CSI 27 ; m ; c ~", "CSI c ; m u"),
+// as the key would type it otherwise: Ctrl with a letter its control byte, Alt with a printable
+// key nothing (Alt+Space the system menu), the rest the character itself. Keys beyond ASCII, and
+// the keypad's and other keys' private numbers, type nothing.
+void InterpretFullKey(int code, std::uint8_t modifiers, std::vector<InputEvent>& out) {
+  if (code < 0 || code > 0x7F) return;
+  if (code == 0x1B) {
+    out.push_back(InputEvent::Key(kKeyEscape));
+    return;
+  }
+  if (IsControl(static_cast<char>(code))) {
+    out.push_back(InputEvent::Character(ControlCharacter(static_cast<char>(code))));
+    return;
+  }
+  if ((modifiers & kModifierAlt) != 0) {
+    if (code == ' ') out.push_back(InputEvent::SystemMenu());
+    return;
+  }
+  const bool letterLike = (code >= '@' && code <= '_') || (code >= 'a' && code <= 'z');
+  if ((modifiers & kModifierControl) != 0 && letterLike) code &= 0x1F;
+  out.push_back(InputEvent::Character(static_cast<std::uint16_t>(code)));
+}
+
 void InterpretMouse(const std::vector<int>& p, char final, std::vector<InputEvent>& out) {
   // SGR mouse report "CSI < button ; column ; row M" for a press, "m" for a release; the button
   // number carries 4 Shift, 8 Meta, 16 Control, 32 motion, 64 wheel and 128 the extra buttons.
@@ -240,6 +263,10 @@ void KeyDecoder::InterpretCsi(std::string_view body, char final, std::vector<Inp
   if (marker == '?' || marker == '>' || marker == '=') return;
 
   const std::vector<int> p = Parameters(body);
+  if (final == 'u' || (final == '~' && p[0] == 27 && p.size() >= 3)) {
+    InterpretFullKey(final == 'u' ? p[0] : p[2], Modifiers(p, 1), out);
+    return;
+  }
   if (final == '~') {
     if (p[0] == 200) {
       pasting_ = true;

@@ -112,6 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
         DecoderCase{
             "UnknownSequencesTypeNothing", {"\x1b[99x\x1b[?1;2c\x1b[12;40Rz"}, {E::Character('z')}},
         DecoderCase{"BackTabIsTab", {"\x1b[Z"}, {E::Character('\t')}},
+        // Keys that a terminal set up so sends in full (xterm's modifyOtherKeys, "CSI u"): Ctrl+C
+        // is still the break, Ctrl+E, Ctrl+L and Enter still edit; Alt with a letter types nothing.
+        DecoderCase{"ModifyOtherKeysForms",
+                    {"\x1b[27;5;99~\x1b[27;5;101~\x1b[27;2;65~\x1b[27;3;97~\x1b[27;5;13~"},
+                    {E::Character(3), E::Character(5), E::Character('A'), E::Character('\r')}},
+        DecoderCase{"CsiUForms",
+                    {"\x1b[99;5u\x1b[108;5u\x1b[97u\x1b[27u\x1b[127;1u\x1b[32;3u\x1b[57399u"},
+                    {E::Character(3), E::Character(12), E::Character('a'), E::Key(kKeyEscape),
+                     E::Character(8), E::SystemMenu()}},
         DecoderCase{"KeypadEnter", {"\x1bOM"}, {E::Character('\r')}}));
 
 INSTANTIATE_TEST_SUITE_P(
