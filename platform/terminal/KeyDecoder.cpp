@@ -44,6 +44,11 @@ std::uint16_t LetterKey(char final) {
   }
 }
 
+// rxvt sends its arrows with a modifier as the small letters of "CSI A" to "CSI D".
+std::uint16_t RxvtArrow(char final) {
+  return final >= 'a' && final <= 'd' ? LetterKey(static_cast<char>(final - 'a' + 'A')) : 0;
+}
+
 // Parameters of a sequence: numbers separated by ';', -1 where one is left out.
 std::vector<int> Parameters(std::string_view body) {
   std::vector<int> numbers{-1};
@@ -217,7 +222,11 @@ void KeyDecoder::FeedSequence(char byte, std::vector<InputEvent>& out) {
   }
   const bool ss3 = sequence_[1] == 'O';
   const bool linuxFunctionKey = sequence_ == "\x1b[[";
-  if (b >= 0x40 && b <= 0x7E && !(byte == '[' && sequence_ == "\x1b[")) {
+  // rxvt ends its Shift forms of the "CSI number ~" keys with '$', which elsewhere is an
+  // intermediate byte before the final one: it ends a sequence that holds a number alone.
+  const bool rxvtShift = byte == '$' && !ss3 && sequence_.size() > 2 &&
+                         sequence_.find_first_not_of("0123456789", 2) == std::string::npos;
+  if ((b >= 0x40 && b <= 0x7E && !(byte == '[' && sequence_ == "\x1b[")) || rxvtShift) {
     const std::string body = sequence_.substr(2);
     const bool overlong = sequence_.size() >= kLongestSequence;
     sequence_.clear();
@@ -267,16 +276,26 @@ void KeyDecoder::InterpretCsi(std::string_view body, char final, std::vector<Inp
     InterpretFullKey(final == 'u' ? p[0] : p[2], Modifiers(p, 1), out);
     return;
   }
-  if (final == '~') {
-    if (p[0] == 200) {
+  if (final == '~' || final == '$' || final == '^' || final == '@') {
+    if (p[0] == 200 && final == '~') {
       pasting_ = true;
       pasteEndMatched_ = 0;
       pasteAfterReturn_ = false;
       return;
     }
+    // rxvt's forms carry the modifier in the final byte: '$' Shift, '^' Ctrl, '@' both.
+    const std::uint8_t modifiers = final == '$'   ? kModifierShift
+                                   : final == '^' ? kModifierControl
+                                   : final == '@' ? kModifierControl | kModifierShift
+                                                  : Modifiers(p, 1);
     for (const TildeKey& key : kTildeKeys) {
-      if (key.number == p[0]) out.push_back(InputEvent::Key(key.key, Modifiers(p, 1)));
+      if (key.number == p[0]) out.push_back(InputEvent::Key(key.key, modifiers));
     }
+    return;
+  }
+  // rxvt's Shift+arrows.
+  if (const std::uint16_t arrow = RxvtArrow(final); arrow != 0 && p.size() == 1 && p[0] < 0) {
+    out.push_back(InputEvent::Key(arrow, kModifierShift));
     return;
   }
   if (final == 'Z') {
@@ -293,6 +312,11 @@ void KeyDecoder::InterpretCsi(std::string_view body, char final, std::vector<Inp
 void KeyDecoder::InterpretSs3(std::string_view body, char final, std::vector<InputEvent>& out) {
   if (final == 'M') {
     out.push_back(InputEvent::Character('\r'));  // Enter of the keypad
+    return;
+  }
+  // rxvt's Ctrl+arrows.
+  if (const std::uint16_t arrow = RxvtArrow(final); arrow != 0 && body.empty()) {
+    out.push_back(InputEvent::Key(arrow, kModifierControl));
     return;
   }
   // Older terminals put the modifier between SS3 and the letter.

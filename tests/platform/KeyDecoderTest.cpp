@@ -107,6 +107,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {E::Key(kF1), E::Key(kF5), E::Key(kKeyF1 + 5)}},
         DecoderCase{"Vt220FunctionKeys", {"\x1b[11~\x1b[14~"}, {E::Key(kF1), E::Key(kKeyF1 + 3)}},
         DecoderCase{"AltArrow", {"\x1b[1;3C"}, {E::Key(kKeyRight, kAlt)}},
+        // rxvt's forms: Shift ends the "CSI number" keys with '$', Ctrl with '^', both with '@';
+        // Shift+arrows end in a small letter, Ctrl+arrows are SS3 and a small letter. The key
+        // typed next is its own.
+        DecoderCase{"RxvtModifiedKeys",
+                    {"\x1b[7$x\x1b[3$\x1b[7^\x1b[3@\x1b[d\x1b[c\x1bOa\x1bOd"},
+                    {E::Key(kKeyHome, kShift), E::Character('x'), E::Key(kKeyDelete, kShift),
+                     E::Key(kKeyHome, kCtrl), E::Key(kKeyDelete, kCtrl | kShift),
+                     E::Key(kKeyLeft, kShift), E::Key(kKeyRight, kShift), E::Key(kKeyUp, kCtrl),
+                     E::Key(kKeyLeft, kCtrl)}},
+        DecoderCase{"ADollarInsideAReportIsNotAnEnd", {"\x1b[4;1$yz"}, {E::Character('z')}},
         DecoderCase{
             "SequenceSplitAcrossReads", {"\x1b", "[", "1;2", "H"}, {E::Key(kKeyHome, kShift)}},
         DecoderCase{
