@@ -67,16 +67,16 @@ void WriteClasses(std::uint8_t* to, std::uint64_t leads, std::uint64_t trails, s
 // character rule from the first; 1 when the last of them is a lead byte that begins a pair.
 unsigned StoreClasses(TextRow& row, std::size_t at, std::size_t count) {
   std::uint8_t* classes = row.classes.data() + at;
-  if (count < 4) {
+  if (count < 8) {
     // A few bytes, the usual short write, cost less one by one than the set-up of the blocks.
     unsigned afterLead = 0;
-    SetFew(classes, count, [&](std::size_t i) {
+    for (std::size_t i = 0; i < count; ++i) {
       const auto byteClass = afterLead != 0                  ? ByteClass::Trail
                              : IsLeadByte(row.bytes[at + i]) ? ByteClass::Lead
                                                              : ByteClass::Single;
       afterLead = byteClass == ByteClass::Lead ? 1 : 0;
-      return static_cast<std::uint8_t>(byteClass);
-    });
+      classes[i] = static_cast<std::uint8_t>(byteClass);
+    }
     return afterLead;
   }
   // Sixteen cells at a time, from the lead bytes among them. In a stretch of lead bytes the
