@@ -9,6 +9,7 @@ namespace {
 constexpr char kEscape = '\x1b';
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 constexpr std::size_t kLongestSequence = 32;
+constexpr std::string_view kX10Mouse = "\x1b[M";
 
 constexpr std::uint16_t FunctionKey(int n) {
   return static_cast<std::uint16_t>(kKeyF1 + n - 1);
@@ -220,12 +221,25 @@ void KeyDecoder::FeedSequence(char byte, std::vector<InputEvent>& out) {
     FeedControlString(byte);
     return;
   }
+  if (sequence_.starts_with(kX10Mouse)) {
+    // The three raw bytes of an X10 mouse report, whatever their values.
+    sequence_ += byte;
+    if (sequence_.size() == kX10Mouse.size() + 3) {
+      InterpretX10Mouse(std::string_view(sequence_).substr(kX10Mouse.size()), out);
+      sequence_.clear();
+    }
+    return;
+  }
   const bool ss3 = sequence_[1] == 'O';
   const bool linuxFunctionKey = sequence_ == "\x1b[[";
   // rxvt ends its Shift forms of the "CSI number ~" keys with '$', which elsewhere is an
   // intermediate byte before the final one: it ends a sequence that holds a number alone.
   const bool rxvtShift = byte == '$' && !ss3 && sequence_.size() > 2 &&
                          sequence_.find_first_not_of("0123456789", 2) == std::string::npos;
+  if (byte == 'M' && sequence_ == "\x1b[") {
+    sequence_ += byte;  // an X10 mouse report: three bytes follow
+    return;
+  }
   if ((b >= 0x40 && b <= 0x7E && !(byte == '[' && sequence_ == "\x1b[")) || rxvtShift) {
     const std::string body = sequence_.substr(2);
     const bool overlong = sequence_.size() >= kLongestSequence;
@@ -323,6 +337,20 @@ void KeyDecoder::InterpretSs3(std::string_view body, char final, std::vector<Inp
   const std::vector<int> p = Parameters(body);
   if (const std::uint16_t key = LetterKey(final))
     out.push_back(InputEvent::Key(key, Modifiers(p, 0)));
+}
+
+// An X10 report: the button code, column and row, each as a byte 32 higher. A release names no
+// button; it is the release of the one pressed last.
+void KeyDecoder::InterpretX10Mouse(std::string_view report, std::vector<InputEvent>& out) {
+  const int button = static_cast<std::uint8_t>(report[0]) - 32;
+  const std::vector<int> p = {button, static_cast<std::uint8_t>(report[1]) - 32,
+                              static_cast<std::uint8_t>(report[2]) - 32};
+  if ((button & 64) == 0 && (button & 3) == 3) {
+    InterpretMouse({(button & ~3) | x10Pressed_, p[1], p[2]}, 'm', out);
+    return;
+  }
+  if ((button & 64) == 0) x10Pressed_ = button & 3;
+  InterpretMouse(p, 'M', out);
 }
 
 void KeyDecoder::FeedPaste(char byte, std::vector<InputEvent>& out) {

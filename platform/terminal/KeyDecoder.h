@@ -1,6 +1,7 @@
 // The terminal's input bytes become input events: typed text, the escape sequences of the editing
-// and function keys (in the xterm, tmux and Linux console forms, with modifiers), the mouse wheel
-// and buttons in SGR form, bracketed paste (its printable text and line ends), and Escape alone
+// and function keys (in the xterm, tmux, rxvt and Linux console forms, with modifiers, and keys
+// sent in full with their modifiers), the mouse wheel and buttons in SGR form (and in the X10 form
+// of terminals without it), bracketed paste (its printable text and line ends), and Escape alone
 // once no sequence follows it in time.
 #pragma once
 
@@ -39,6 +40,7 @@ class KeyDecoder {
   void FlushText(std::vector<InputEvent>& out);
   void InterpretCsi(std::string_view body, char final, std::vector<InputEvent>& out);
   void InterpretSs3(std::string_view body, char final, std::vector<InputEvent>& out);
+  void InterpretX10Mouse(std::string_view report, std::vector<InputEvent>& out);
 
   TypedText text_;
   std::string textRun_;   // typed text not yet converted
@@ -48,6 +50,7 @@ class KeyDecoder {
   bool pasting_ = false;
   std::size_t pasteEndMatched_ = 0;  // bytes of the paste end marker seen so far
   bool pasteAfterReturn_ = false;
+  int x10Pressed_ = 0;  // the button of the last X10 press, which its release does not name
 };
 
 }  // namespace tavorix::platform::terminal

@@ -110,12 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         // rxvt's forms: Shift ends the "CSI number" keys with '$', Ctrl with '^', both with '@';
         // Shift+arrows end in a small letter, Ctrl+arrows are SS3 and a small letter. The key
         // typed next is its own.
-        DecoderCase{"RxvtModifiedKeys",
-                    {"\x1b[7$x\x1b[3$\x1b[7^\x1b[3@\x1b[d\x1b[c\x1bOa\x1bOd"},
-                    {E::Key(kKeyHome, kShift), E::Character('x'), E::Key(kKeyDelete, kShift),
-                     E::Key(kKeyHome, kCtrl), E::Key(kKeyDelete, kCtrl | kShift),
-                     E::Key(kKeyLeft, kShift), E::Key(kKeyRight, kShift), E::Key(kKeyUp, kCtrl),
-                     E::Key(kKeyLeft, kCtrl)}},
+        DecoderCase{
+            "RxvtModifiedKeys",
+            {"\x1b[7$x\x1b[3$\x1b[7^\x1b[3@\x1b[d\x1b[c\x1bOa\x1bOd"},
+            {E::Key(kKeyHome, kShift), E::Character('x'), E::Key(kKeyDelete, kShift),
+             E::Key(kKeyHome, kCtrl), E::Key(kKeyDelete, kCtrl | kShift), E::Key(kKeyLeft, kShift),
+             E::Key(kKeyRight, kShift), E::Key(kKeyUp, kCtrl), E::Key(kKeyLeft, kCtrl)}},
         DecoderCase{"ADollarInsideAReportIsNotAnEnd", {"\x1b[4;1$yz"}, {E::Character('z')}},
         DecoderCase{
             "SequenceSplitAcrossReads", {"\x1b", "[", "1;2", "H"}, {E::Key(kKeyHome, kShift)}},
@@ -187,6 +187,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {"\x1b[<32;3;3M\x1b[<34;3;3M\x1b[<35;3;3M\x1b[<1;3;3M\x1b[<1;3;3m",
                      "\x1b[<128;3;3M\x1b[<64;1;1m\x1b[<0;0;3M\x1b[<0;3M\x1b[<0;3;3X"},
                     {}},
+        // Terminals without the SGR form (the Linux console with gpm, older ones) report in the
+        // X10 form, three raw bytes after "CSI M"; a release names no button: the one pressed.
+        DecoderCase{"X10MouseReportsTypeNothing",
+                    {"\x1b[M +%\x1b[M#+%\x1b[M\"!!", "\x1b[M", "#!", "!\x1b[M`!!z"},
+                    {E::Button(MouseButton::Left, true, {10, 4}),
+                     E::Button(MouseButton::Left, false, {10, 4}),
+                     E::Button(MouseButton::Right, true, {0, 0}),
+                     E::Button(MouseButton::Right, false, {0, 0}),
+                     E::Wheel(ScrollBar::Vertical, ScrollRequest::LineUp), E::Character('z')}},
         DecoderCase{"PasteTypesItsText",
                     {"\x1b[200~あ\x1b[A\x1b[201~"},
                     {E::Character(0x82A0), E::Character('['), E::Character('A')}},
