@@ -35,8 +35,17 @@ inline void FillCells(std::uint8_t* to, std::uint8_t value, std::size_t count) {
 }
 
 // Stores one cell of the cursor's row with the current colour number and `attribute`'s low byte.
-void StoreCell(TextScreen& screen, std::int32_t column, std::uint8_t byte, ByteClass byteClass,
-               std::int32_t attribute);
+// Inline: a typed byte is stored with it.
+inline void StoreCell(TextScreen& screen, std::int32_t column, std::uint8_t byte,
+                      ByteClass byteClass, std::int32_t attribute) {
+  const ScreenState& state = screen.state;
+  TextRow& row = screen.buffer->Row(state.cursorRow);
+  const auto c = static_cast<std::size_t>(column);
+  row.bytes[c] = byte;
+  row.colors[c] = static_cast<std::uint8_t>(state.foreground);
+  row.attributes[c] = static_cast<std::uint8_t>(attribute & kAttributeBits);
+  row.classes[c] = static_cast<std::uint8_t>(byteClass);
+}
 // Cells first to end − 1 of the row become blanks in the current colour number and attribute.
 void BlankGridCells(const ScreenState& state, TextRow& row, std::int32_t first, std::int32_t end);
 
