@@ -32,13 +32,8 @@ void ScrollRegionUp(TextScreen& screen) {
 
 }  // namespace
 
-void AdvanceCursor(TextScreen& screen, std::int32_t n) {
+void AdvanceCursorPastRow(TextScreen& screen) {
   ScreenState& state = screen.state;
-  // Within the row the region does not matter: it is looked up only when the cursor leaves it.
-  if (state.cursorColumn + n < state.columns) {
-    state.cursorColumn += n;
-    return;
-  }
   const Region old = RegionOf(state, state.cursorRow);
   state.cursorColumn = 0;
   state.cursorRow += 1;

@@ -64,7 +64,18 @@ ErrorCode WriteRun(TextScreen& screen, std::string_view run);
 // Stores bytes at the cursor, classed by the character rule from the first; a lead byte without
 // its trail becomes a blank, and the result tells that it did. The cursor does not move.
 bool StoreBytes(TextScreen& screen, std::string_view bytes);
-void AdvanceCursor(TextScreen& screen, std::int32_t n);
+// AdvanceCursor once the cursor leaves its row: column 0 of the next row, scrolling or clearing.
+void AdvanceCursorPastRow(TextScreen& screen);
+// Inline: every write advances the cursor, mostly within its row, where the ScrollRegion does not
+// matter.
+inline void AdvanceCursor(TextScreen& screen, std::int32_t n) {
+  ScreenState& state = screen.state;
+  if (state.cursorColumn + n < state.columns) {
+    state.cursorColumn += n;
+    return;
+  }
+  AdvanceCursorPastRow(screen);
+}
 void NewLine(TextScreen& screen);
 void ClearRows(TextScreen& screen, std::int32_t first, std::int32_t count);
 
