@@ -188,8 +188,9 @@ TEST_F(InstallUserFilesTest, TheCheckTellsWhatTheProgramFinds) {
   }
 }
 
+// The prefix has a blank and a dollar sign in it, as a folder such as "My Games" may.
 TEST_F(InstallUserFilesTest, InstallingIntoAPrefixRegistersItsComponentDirectory) {
-  const std::filesystem::path prefix = home_.Path() / "prefix";
+  const std::filesystem::path prefix = home_.Path() / "my $games";
   const Outcome install = RunCommand("'" TAVORIX4_CMAKE "' --install '" + kBuildDir +
                                      "' --prefix '" + prefix.string() + "'");
   ASSERT_EQ(install.status, 0) << install.output;
@@ -204,6 +205,16 @@ TEST_F(InstallUserFilesTest, InstallingIntoAPrefixRegistersItsComponentDirectory
   EXPECT_EQ(Registered(), components.string() + "/");
   char text[258];
   EXPECT_TRUE(FetchErrorText(1002, text, sizeof text));
+  // The desktop entry's command line quotes the program's path, so a desktop does not cut it at
+  // the blank (nor take the dollar sign for its own).
+  std::ifstream entry(prefix / "share" / "applications" / "tavorix4.desktop");
+  if (entry) {
+    std::string line, exec;
+    while (std::getline(entry, line)) {
+      if (line.starts_with("Exec=")) exec = line;
+    }
+    EXPECT_EQ(exec, "Exec=\"" + home_.Path().string() + "/my \\\\$games/bin/Tavorix4\"");
+  }
 }
 
 }  // namespace
