@@ -91,6 +91,23 @@ std::string PathText(const fs::path& path) {
 #endif
 }
 
+fs::path PathOf(std::string_view text) {
+#ifdef _WIN32
+  return fs::path(std::u8string(text.begin(), text.end()));
+#else
+  return fs::path(text);
+#endif
+}
+
+// A directory quoted for the shell that the user types the suggested command into.
+std::string Quoted(const std::string& directory) {
+#ifdef _WIN32
+  return '"' + directory + '"';
+#else
+  return "'" + directory + "'";
+#endif
+}
+
 std::string DescribeValueProblem(ComponentValueProblem problem) {
   switch (problem) {
     case ComponentValueProblem::None: return "usable";
@@ -213,9 +230,10 @@ int Register(const fs::path& given, bool force, bool quiet) {
     std::cerr << "tavorix4-register: the user has no home directory for a settings file\n";
     return kFailed;
   }
+  // Compared as the program takes them, with the separator at the end made one.
   const std::optional<std::string> current =
       user.value ? ComponentDirectoryOf(*user.value) : std::nullopt;
-  if (current == directory) {
+  if (current && current == ComponentDirectoryOf(directory)) {
     if (!quiet) {
       std::cout << "tavorix4-register: already set: Tavorix4 takes its error explanations and "
                    "help from "
@@ -227,7 +245,7 @@ int Register(const fs::path& given, bool force, bool quiet) {
     if (!quiet) {
       std::cout << "tavorix4-register: already set to " << *user.value << " in " << user.name
                 << "; left as it is.\nTo take them from " << directory
-                << " instead: tavorix4-register --force '" << directory << "'\n";
+                << " instead: tavorix4-register --force " << Quoted(directory) << "\n";
     }
     return kKept;
   }
@@ -253,7 +271,8 @@ int Register(const fs::path& given, bool force, bool quiet) {
 
 int main(int argc, char** argv) {
   platform::SetLocaleFromEnvironment();
-  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> given = platform::CommandLineArguments(argc, argv);
+  const std::vector<std::string_view> arguments(given.begin(), given.end());
   bool force = false, quiet = false, check = false;
   std::optional<std::string_view> directory;
   bool optionsEnd = false;
@@ -296,9 +315,7 @@ int main(int argc, char** argv) {
   if (check) return Check();
 #ifdef _WIN32
   if (!directory) {
-    const std::string self = platform::ExecutablePath();
-    const fs::path folder = fs::path(std::u8string(self.begin(), self.end())).parent_path();
-    return Register(folder, force, quiet);
+    return Register(PathOf(platform::ExecutablePath()).parent_path(), force, quiet);
   }
 #endif
   if (!directory || directory->empty()) {
@@ -306,5 +323,5 @@ int main(int argc, char** argv) {
                  "Try 'tavorix4-register --help'.\n";
     return kUsage;
   }
-  return Register(fs::path(*directory), force, quiet);
+  return Register(PathOf(*directory), force, quiet);
 }

@@ -45,24 +45,34 @@ cmake --build "$build-tests" -j"$jobs" >/dev/null
 echo "== Checking the ZIP ..."
 (cd "$build" && cpack -G ZIP >/dev/null)
 zip="$(ls -t "$build"/Tavorix4-*-win64.zip | head -n 1)"
-python3 -m zipfile -e "$zip" "$work/unpacked"
-unpacked="$work/unpacked/$(basename "$zip" .zip)"
+# Unpacked into a folder whose name has a blank and Japanese in it, as a user's folder may.
+python3 -m zipfile -e "$zip" "$work/My 占い"
+unpacked="$work/My 占い/$(basename "$zip" .zip)"
 for file in Tavorix4.exe Q7R2ERR4.DLL Q7R2REF.HLP tavorix4-register.exe README.txt; do
   [ -f "$unpacked/$file" ] || { echo "test-win32: $file is not in $zip" >&2; exit 1; }
 done
 printf 'たろう\nはなこ\nx' | scripts/wine-run.sh "$unpacked/Tavorix4.exe" >"$work/zip-run.out"
 grep -q 'お二人の恋愛成功率は　４２％　です。' "$work/zip-run.out" ||
   { echo "test-win32: the unpacked program gave:" >&2; cat "$work/zip-run.out" >&2; exit 1; }
-# Registering the unpacked folder (as a double-click does) makes both files found, in one prefix.
+# Registering the unpacked folder (as a double-click does) makes both files found, in one prefix; a
+# second double-click finds it set already.
 (cd "$unpacked" && scripts_dir="$root/scripts" &&
-  "$scripts_dir/wine-run.sh" cmd /c "tavorix4-register.exe && tavorix4-register.exe --check") \
-  >"$work/zip-register.out" 2>&1 ||
+  "$scripts_dir/wine-run.sh" cmd /c \
+    "tavorix4-register.exe && tavorix4-register.exe && tavorix4-register.exe --check") \
+  >"$work/zip-register.out" 2>&1 && grep -q '^tavorix4-register: already set: ' "$work/zip-register.out" ||
   { echo "test-win32: registering the unpacked folder failed:" >&2; cat "$work/zip-register.out" >&2; exit 1; }
+# The folder given on the command line, Japanese included, is the one recorded.
+(cd "$work" && "$root/scripts/wine-run.sh" "$unpacked/tavorix4-register.exe" \
+    "My 占い\\$(basename "$zip" .zip)") >"$work/zip-named.out" 2>&1 &&
+  grep -qF "My 占い\\$(basename "$zip" .zip)\\ (Qvesta in" "$work/zip-named.out" ||
+  { echo "test-win32: registering a named folder failed:" >&2; cat "$work/zip-named.out" >&2; exit 1; }
 # A value that the user set is kept: the registration says so and the registry still holds it.
 key='HKCU\Software\Valdorn\Q-VESTA\V4.1\Env'
 (cd "$unpacked" && "$root/scripts/wine-run.sh" cmd /c \
   "reg add $key /v Qvesta /d C:\\Elsewhere\\ /f >nul && (tavorix4-register.exe & reg query $key /v Qvesta)") \
   >"$work/zip-kept.out" 2>&1 || true
-grep -q 'already set to C:\\Elsewhere\\' "$work/zip-kept.out" && grep -q 'Qvesta.*C:\\Elsewhere\\' "$work/zip-kept.out" ||
+# The command it suggests is one that cmd takes: the folder in double quotes.
+grep -q 'already set to C:\\Elsewhere\\' "$work/zip-kept.out" && grep -q 'Qvesta.*C:\\Elsewhere\\' "$work/zip-kept.out" &&
+  grep -qF -- '--force "Z:' "$work/zip-kept.out" ||
   { echo "test-win32: the registration did not keep the user's value:" >&2; cat "$work/zip-kept.out" >&2; exit 1; }
 echo "The ZIP $zip holds a working program and registers its folder, keeping a value the user set."

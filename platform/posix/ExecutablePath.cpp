@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/ExecutablePath.h"
 
@@ -19,6 +20,10 @@ std::string ExecutablePath() {
     }
     path.resize(path.size() * 2);
   }
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
 }
 
 }  // namespace tavorix::platform

@@ -1,7 +1,11 @@
-// The executable's full path, as the system reports the module of the process, in UTF-8.
+// The executable's full path, as the system reports the module of the process, and the command
+// line, as the system keeps it in wide characters, both in UTF-8.
 #include "platform/win32/WindowsApi.h"
 
+#include <shellapi.h>
+
 #include <string>
+#include <vector>
 
 #include "platform/ExecutablePath.h"
 #include "platform/win32/WideText.h"
@@ -20,6 +24,18 @@ std::string ExecutablePath() {
     }
     path.resize(path.size() * 2);
   }
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) {
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
+  }
+  std::vector<std::string> arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(win32::WideToUtf8(wide[i]));
+  LocalFree(wide);
+  return arguments;
 }
 
 }  // namespace tavorix::platform
