@@ -71,7 +71,8 @@ constexpr std::string_view kWindowsUsageText =
     R"(
 On Windows the value is kept in the registry, under HKEY_CURRENT_USER (the settings file
 named above); one under HKEY_LOCAL_MACHINE is used while the user has none. Without
-DIRECTORY, the folder that holds tavorix4-register.exe is recorded.
+DIRECTORY, the folder that holds tavorix4-register.exe is recorded. Started in a console
+window of its own (a double-click), it waits for Enter before the window closes.
 )";
 #endif
 
@@ -267,10 +268,7 @@ int Register(const fs::path& given, bool force, bool quiet) {
   return kDone;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  platform::SetLocaleFromEnvironment();
+int Run(int argc, char** argv) {
   const std::vector<std::string> given = platform::CommandLineArguments(argc, argv);
   const std::vector<std::string_view> arguments(given.begin(), given.end());
   bool force = false, quiet = false, check = false;
@@ -324,4 +322,19 @@ int main(int argc, char** argv) {
     return kUsage;
   }
   return Register(PathOf(*directory), force, quiet);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::SetLocaleFromEnvironment();
+  const int status = Run(argc, argv);
+  // Started by a double-click, the program's console closes when it ends: what it said is left
+  // there until the user has read it.
+  if (platform::ConsoleIsItsOwn()) {
+    std::cout << "\nPress Enter to close this window." << std::flush;
+    std::string line;
+    std::getline(std::cin, line);
+  }
+  return status;
 }

@@ -1,5 +1,6 @@
-// The running executable's full path and its command line. One implementation per operating
-// system (posix/ExecutablePath.cpp: the link the kernel keeps for the process).
+// How the running process was started: its executable's full path, its command line and its
+// console. One implementation per operating system (posix/ExecutablePath.cpp: the link the kernel
+// keeps for the process).
 #pragma once
 
 #include <string>
@@ -14,5 +15,10 @@ std::string ExecutablePath();
 // command line in UTF-8 (the narrow `argv` is in the ANSI code page, which loses every character
 // outside it, the Japanese of a folder's name on a Western system); elsewhere `argv` as it is.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// Whether the process has a console window of its own, made for it alone and closed when it
+// ends (a console program started by a double-click on Windows), whose keyboard is its standard
+// input. Never elsewhere.
+bool ConsoleIsItsOwn();
 
 }  // namespace tavorix::platform

@@ -26,4 +26,8 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
 }
 
+bool ConsoleIsItsOwn() {
+  return false;
+}
+
 }  // namespace tavorix::platform

@@ -1,5 +1,5 @@
 // The executable's full path, as the system reports the module of the process, and the command
-// line, as the system keeps it in wide characters, both in UTF-8.
+// line, as the system keeps it in wide characters, both in UTF-8; the console the process has.
 #include "platform/win32/WindowsApi.h"
 
 #include <shellapi.h>
@@ -36,6 +36,14 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   for (int i = 1; i < count; ++i) arguments.push_back(win32::WideToUtf8(wide[i]));
   LocalFree(wide);
   return arguments;
+}
+
+bool ConsoleIsItsOwn() {
+  // A console opened from a command prompt also lists the prompt's process.
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) != 1) return false;
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
 }  // namespace tavorix::platform

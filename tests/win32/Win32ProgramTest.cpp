@@ -518,6 +518,22 @@ TEST_P(Win32ProgramTest, AMessageBoxsHelpButtonOpensTheHelpWindowAtTheTopic) {
   EXPECT_EQ(program_->Output().rfind("help", 0), 0u) << program_->Output();
 }
 
+// Started as a double-click starts it, in a console of its own that closes with it, the
+// registration leaves what it said on the screen until Enter is pressed.
+TEST_P(Win32ProgramTest, TheRegistrationInAConsoleOfItsOwnWaitsForEnter) {
+  program_ = display_.Start(
+      {TAVORIX4_WINE_RUN, "start", "/wait", "/unix", TAVORIX4_WIN32_REGISTER, "--version"},
+      ProgramEnvironment());
+  const std::optional<WindowInfo> console = display_.WaitForWindow(
+      [](const WindowInfo& w) { return w.title.ends_with("tavorix4-register.exe"); }, 30s);
+  ASSERT_TRUE(console) << "no console window; it wrote: " << program_->Output();
+  std::this_thread::sleep_for(2s);
+  ASSERT_TRUE(display_.Inspect(console->id)) << "its console closed: " << program_->Output();
+  ASSERT_TRUE(display_.Focus(console->id));
+  ASSERT_TRUE(display_.Key({"Return"}, 50ms));
+  EXPECT_EQ(ProgramStatus(), 0) << program_->Output();
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, Win32ProgramTest,
                          ::testing::Values(WineLocale{"Japanese", true},
                                            WineLocale{"Plain", false}),
