@@ -202,6 +202,14 @@ void DesktopWindow::ApplyLimits() {
   const std::optional<MinMaxInfo> limits = context_.platform->Native().TrackLimits(handle_);
   GdkWindow* window = gtk_widget_get_window(toplevel_);
   if (!limits || window == nullptr || !gtk_widget_get_realized(grid_)) return;
+  // Maximised (or tiled, or full screen) the window draws no border of its own. The limit stays
+  // the one of the restored window, border included: the desktop holds the window to it when it
+  // gives back the size the window had, and a limit without the border would leave the restored
+  // window smaller than its grid.
+  if ((state_ &
+       (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_TILED)) != 0) {
+    return;
+  }
   // Around the content the desktop draws the title bar (and, for a window that draws its own
   // frame, its border): the size the desktop limits includes them.
   GtkAllocation content;

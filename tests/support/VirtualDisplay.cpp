@@ -190,6 +190,25 @@ std::optional<WindowInfo> Describe(const Connection& x, Window window) {
   return info;
 }
 
+// A window manager puts each program's window into a frame of its own: the program's window is
+// the one in it that has a window manager state. A window that is no frame stands for itself.
+Window ClientOf(const Connection& x, Window window, int depth = 0) {
+  const Atom state = x.Intern("WM_STATE");
+  if (depth > 2 || !x.Longs(window, "WM_STATE", state).empty()) return window;
+  ::Window root = 0;
+  ::Window parent = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(*x, window, &root, &parent, &children, &count)) return window;
+  Window client = window;
+  for (unsigned i = 0; i < count && client == window; ++i) {
+    const Window found = ClientOf(x, children[i], depth + 1);
+    if (found != children[i] || !x.Longs(found, "WM_STATE", state).empty()) client = found;
+  }
+  if (children != nullptr) XFree(children);
+  return client;
+}
+
 }  // namespace
 
 bool VirtualDisplay::Available() {
@@ -311,7 +330,9 @@ std::vector<WindowInfo> VirtualDisplay::Windows() const {
   unsigned count = 0;
   if (!XQueryTree(*x, x.Root(), &root, &parent, &children, &count)) return windows;
   for (unsigned i = 0; i < count; ++i) {
-    if (std::optional<WindowInfo> info = Describe(x, children[i])) windows.push_back(*info);
+    if (std::optional<WindowInfo> info = Describe(x, ClientOf(x, children[i]))) {
+      windows.push_back(*info);
+    }
   }
   if (children != nullptr) XFree(children);
   return windows;

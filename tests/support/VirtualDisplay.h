@@ -83,7 +83,7 @@ class VirtualDisplay {
                                       const std::vector<std::string>& extra = {},
                                       const std::filesystem::path& input = {}) const;
 
-  // The top-level windows, bottom to top.
+  // The top-level windows, bottom to top (under a window manager, the windows in its frames).
   std::vector<WindowInfo> Windows() const;
   // The first mapped top-level window for which `wanted` holds, once there is one.
   std::optional<WindowInfo> WaitForWindow(

@@ -1,8 +1,9 @@
 // The program in a real desktop window on a virtual X display: the fortune of たろう and はなこ
 // read back with its own text and picture copies, its window's class, title, icons, size and
-// colours, scroll bars when it is made smaller than the grid, the close box, the break at the
-// final wait, F1 help in the error pause and the message box's Help button, Japanese typed through
-// a real input method with the composition drawn at the caret, and the choice of the backend.
+// colours, scroll bars when it is made smaller than the grid, maximised and restored under a
+// window manager, the close box, the break at the final wait, F1 help in the error pause and the
+// message box's Help button, Japanese typed through a real input method with the composition
+// drawn at the caret, and the choice of the backend.
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -272,6 +273,68 @@ TEST_F(WindowRunTestWithNames, ScrollBarsShowWhenTheWindowIsSmallerThanTheGridAn
     return now && now->width == full->width && now->height == full->height &&
            now->pixels == full->pixels;
   }));
+}
+
+// Under a window manager the window is maximised and restored from its title bar (a double
+// click): restored, it has the size that shows the whole grid again, with no scroll bars.
+TEST_F(WindowRunTestWithNames, MaximisedAndRestoredUnderAWindowManagerItShowsTheWholeGridAgain) {
+  if (FindProgram("openbox").empty()) {
+    GTEST_SKIP() << "openbox is missing (scripts/deps.sh desktop-test)";
+  }
+  // Its settings bind no keys: the program's own keys (Alt+Space for the copy) reach it.
+  const std::filesystem::path settings = display_.Directory() / "openbox.xml";
+  std::ofstream(settings) << "<openbox_config xmlns=\"http://openbox.org/3.4/rc\"/>\n";
+  const std::unique_ptr<ChildProcess> manager =
+      display_.Start({"openbox", "--sm-disable", "--config-file", settings.string()},
+                     {"HOME=" + display_.Directory().string()});
+  const auto managed = [&] {
+    return display_.Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).output.find("window id") !=
+           std::string::npos;
+  };
+  ASSERT_TRUE(WaitUntil(managed, 10s)) << manager->Output();
+  Picture shown;
+  int left = 0, top = 0;
+  ASSERT_NO_FATAL_FAILURE(StartAtThePrompt(shown, left, top));
+  const auto wholeGrid = [](const Picture& picture, int x, int y) {
+    return RunRight(picture, x, y, kBlack) == kGridWidth &&
+           RunDown(picture, x + kGridWidth - 1, y, kBlack) == kGridHeight;
+  };
+  ASSERT_TRUE(wholeGrid(shown, left, top));
+  const auto maximised = [&] {
+    return display_.Run({"xprop", "-id", std::to_string(window_.id), "_NET_WM_STATE"})
+               .output.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+  };
+  const int titleX = window_.x + window_.width / 2;
+  const int titleY = window_.y + top / 2;
+  ASSERT_TRUE(display_.Click(titleX, titleY, 1, 2));
+  ASSERT_TRUE(WaitUntil(maximised, 10s));
+  // Maximised, the window draws no border: the grid begins at its left edge.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::optional<Picture> now = GrabWindow();
+        const std::optional<std::pair<int, int>> origin = now ? ClientOrigin(*now) : std::nullopt;
+        return origin && origin->first == 0;
+      },
+      10s));
+  // The window may have moved. The next double click comes after the toolkit's double-click
+  // time (400 ms), so that it is not taken for the third and fourth clicks of the first.
+  const std::optional<WindowInfo> large = display_.Inspect(window_.id);
+  ASSERT_TRUE(large);
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(display_.Click(large->x + large->width / 2 + 1, large->y + top / 2, 1, 2));
+  ASSERT_TRUE(WaitUntil([&] { return !maximised(); }, 10s));
+  int width = 0, height = 0;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::optional<Picture> now = GrabWindow();
+        const std::optional<std::pair<int, int>> origin = now ? ClientOrigin(*now) : std::nullopt;
+        if (!origin) return false;
+        width = RunRight(*now, origin->first, origin->second, kBlack);
+        height = RunDown(*now, origin->first + width - 1, origin->second, kBlack);
+        return wholeGrid(*now, origin->first, origin->second);
+      },
+      5s))
+      << width << "x" << height << Dump();
 }
 
 TEST_F(WindowRunTestWithNames, TheCloseBoxEndsTheProgramWithStatusZero) {
