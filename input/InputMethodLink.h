@@ -20,9 +20,10 @@ inline InputMethodLink& TheInputMethodLink() {
 
 // Opens the link when the platform has an input method; false (silently) when it has none.
 bool OpenInputMethodLink();
-// Places the conversion window at x, y in pixels of the window's client area; nothing without a
-// link. Inline: the caret follows every typed key, and mostly there is no link.
+// Places the conversion window at x, y in pixels of the window's client area; the link is open.
 void PlaceLinkedConversionWindow(platform::WindowHandle window, std::int32_t x, std::int32_t y);
+// PlaceLinkedConversionWindow with the link open, nothing without one. Inline: the caret follows
+// every typed key, and mostly there is no link.
 inline void PlaceConversionWindow(platform::WindowHandle window, std::int32_t x, std::int32_t y) {
   if (TheInputMethodLink().open) PlaceLinkedConversionWindow(window, x, y);
 }

@@ -49,14 +49,6 @@ void WaitAfterEmptyPoll() {
   }
 }
 
-bool IsEmpty(const KeyBuffer& buffer) {
-  return buffer.readPosition == buffer.writePosition;
-}
-
-std::uint8_t TakeByte(KeyBuffer& buffer) {
-  return buffer.ring[buffer.readPosition++];
-}
-
 // Releases the key buffer with the window's record.
 void DeleteKeyBuffer(KeyBuffer* buffer) {
   delete buffer;
@@ -94,19 +86,19 @@ void ClearKeyBuffer(WindowHandle window) {
 
 bool KeyBufferHasKeys(WindowHandle window) {
   const KeyBuffer* buffer = FindKeyBuffer(window);
-  return buffer != nullptr && !IsEmpty(*buffer);
+  return buffer != nullptr && !buffer->Empty();
 }
 
 std::uint8_t TakeKey(WindowHandle window) {
   if (!ThePlatform().Windows().IsWindow(window)) CommonEnd();
   KeyBuffer* buffer = FindKeyBuffer(window);
-  if (buffer == nullptr || IsEmpty(*buffer)) return 0;
+  if (buffer == nullptr || buffer->Empty()) return 0;
   if (buffer->ring[buffer->readPosition] == kCodeBreak) {
     HandleBreak();
     ++buffer->readPosition;
     return 0;
   }
-  return TakeByte(*buffer);
+  return buffer->Take();
 }
 
 TextString PollKey(int device) {

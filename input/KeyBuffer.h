@@ -36,6 +36,11 @@ struct KeyBuffer {
   std::uint8_t writePosition = 0;
   std::uint16_t shiftFlag = 0;  // bit 0: Shift is down, as the window's own key messages tell
   std::array<std::uint8_t, 256> ring{};
+
+  bool Empty() const { return readPosition == writePosition; }
+  bool Full() const { return static_cast<std::uint8_t>(writePosition + 1) == readPosition; }
+  // Takes the oldest byte; the buffer is not empty.
+  std::uint8_t Take() { return ring[readPosition++]; }
 };
 
 // Gives the window an empty key buffer in its record (replacing one it had); false when the
@@ -57,7 +62,7 @@ void BeepFull();
 
 // Queues one byte; a full buffer beeps and drops it.
 inline void PutByte(KeyBuffer& buffer, std::uint8_t byte) {
-  if (static_cast<std::uint8_t>(buffer.writePosition + 1) == buffer.readPosition) {
+  if (buffer.Full()) {
     BeepFull();
     return;
   }
@@ -125,7 +130,7 @@ bool KeyBufferHasKeys(platform::WindowHandle window);
   if (!windows.IsWindow(window)) return std::nullopt;
   KeyBuffer* buffer = FindKeyBuffer(window);
   platform::Message message;
-  while (buffer == nullptr || buffer->readPosition == buffer->writePosition) {
+  while (buffer == nullptr || buffer->Empty()) {
     if (!messages.Get(message)) return std::nullopt;
     messages.Dispatch(message);
     // The message may have released or replaced the buffer, or closed the window; a window
@@ -134,7 +139,7 @@ bool KeyBufferHasKeys(platform::WindowHandle window);
     if (record == nullptr && !windows.IsWindow(window)) return std::nullopt;
     buffer = record != nullptr ? record->keys.get() : nullptr;
   }
-  const std::uint8_t byte = buffer->ring[buffer->readPosition++];
+  const std::uint8_t byte = buffer->Take();
   if (byte == kCodeBreak) HandleBreak();
   return byte;
 }
