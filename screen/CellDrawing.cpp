@@ -163,13 +163,7 @@ void DrawRuns(const TextScreen& screen, platform::TextRowDrawing& drawn, const T
   platform::PixelDrawing& drawing = platform::ThePlatform().Drawing();
   platform::TextRun run;
   const bool shown = NextRun(screen, cells, gridOrigin, span.first, span.end, run);
-  if (span.first + run.count == span.end) {
-    // One look over the whole span, the usual row of text.
-    if (shown) drawn.runs = {&run, 1};
-    if (shown || drawn.underlay != nullptr) drawing.DrawTextRow(drawn);
-    return;
-  }
-  // More runs go to the drawing in batches: a few slots are cheaper to make than one for every
+  // The runs go to the drawing in batches: a few slots are cheaper to make than one for every
   // cell. The underlay goes with the first batch.
   std::array<platform::TextRun, 8> runs;
   std::size_t count = 0;
