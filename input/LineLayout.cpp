@@ -58,22 +58,12 @@ bool LineLayout::LoneLeadBefore(std::span<const std::uint8_t> line, std::int32_t
 
 void LineLayout::Inserted(std::span<const std::uint8_t> line, std::int32_t at, std::int32_t count) {
   const auto length = static_cast<std::int32_t>(line.size());
-  if (at == length_ && length == length_ + count && FitsFirstRow(length) &&
-      !LoneLeadBefore(line, at)) {
-    // Characters typed at the line's end, the usual key: nothing after them moves, and no byte of
-    // theirs can pair with one after them.
-    const std::int32_t offset = before_[static_cast<std::size_t>(at)];
-    Lay(line, at, length, offset);
-    size_[static_cast<std::size_t>(length)] = 1;
-    before_[static_cast<std::size_t>(length)] = offset + count;
-    length_ = length;
-    return;
-  }
   // The inserted bytes must be characters of their own: a lead byte among them that took the
-  // first byte after them as its pair would change the characters after them.
+  // first byte after them as its pair would change the characters after them. Characters typed at
+  // the line's end, the usual key, have no byte after them.
   bool whole = FitsFirstRow(length) && at <= length_ && length == length_ + count &&
                !LoneLeadBefore(line, at);
-  for (std::int32_t i = at; whole && i < at + count;) {
+  for (std::int32_t i = at; whole && at < length_ && i < at + count;) {
     i += IsLeadByte(line[static_cast<std::size_t>(i)]) && i + 1 < length ? 2 : 1;
     whole = i <= at + count;
   }
