@@ -1,4 +1,4 @@
-// Reading a descriptor by a deadline with poll and read.
+// Reading a descriptor by a deadline with poll and read; the standard streams held open at start.
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
