@@ -4,7 +4,8 @@
 // A backend offers one part for each part of the window system that needs it. A backend may be
 // one class that is every part (the headless display) or a composition of parts of its own (the
 // terminal). The parts turn native events into messages only through `Platform::Native()`, never
-// by calling the runtime.
+// by calling the runtime. The part for pixels, DrawingBackend, is declared in PixelDrawing.h,
+// beside the drawing layer that calls it inline.
 #pragma once
 
 #include <cstddef>
