@@ -207,8 +207,9 @@ TEST_F(InstallUserFilesTest, InstallingIntoAPrefixRegistersItsComponentDirectory
   EXPECT_TRUE(FetchErrorText(1002, text, sizeof text));
   // The desktop entry's command line quotes the program's path, so a desktop does not cut it at
   // the blank (nor take the dollar sign for its own).
-  std::ifstream entry(prefix / "share" / "applications" / "tavorix4.desktop");
-  if (entry) {
+  if (TAVORIX4_INSTALLS_DESKTOP_ENTRY) {
+    std::ifstream entry(prefix / "share" / "applications" / "tavorix4.desktop");
+    ASSERT_TRUE(entry) << install.output;
     std::string line, exec;
     while (std::getline(entry, line)) {
       if (line.starts_with("Exec=")) exec = line;
