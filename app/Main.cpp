@@ -55,7 +55,8 @@ class StandardOutputTranscript : public ScreenTranscript {
 
   void Row(std::string_view row) override {
     if (failed_) return;
-    line_ = platform::Cp932ToLocale(row);
+    line_.clear();
+    platform::AppendCp932ToLocale(line_, row);
     line_ += '\n';
     if (std::fwrite(line_.data(), 1, line_.size(), stdout) != line_.size()) Fail(errno);
   }

@@ -36,6 +36,9 @@ std::optional<std::string> FallbackCharacterToCp932(std::string_view character);
 // Whole texts; a character that does not convert becomes "?".
 std::string LocaleToCp932(std::string_view text);
 std::string Cp932ToLocale(std::string_view text);
+// Cp932ToLocale(text) put at the end of `out`: a caller converting row after row into the same
+// string reuses its storage.
+void AppendCp932ToLocale(std::string& out, std::string_view text);
 
 // Whether the conversions between the locale's character set and code page 932 can be had at all
 // (the system has both converters and the memory to open them).

@@ -3,14 +3,19 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <vector>
 
 #include "platform/Cp932.h"
+#include "platform/PlatformTexts.h"
 
 namespace tavorix::platform {
 
@@ -101,6 +106,138 @@ std::string ConvertCp932Text(const char* codeset, std::string_view text) {
   return out;
 }
 
+// Cp932ToLocale by the converters alone: the text at once, the six characters of Cp932.h by their
+// JIS names in any set but UTF-8.
+std::string ConvertCp932ToLocale(const char* codeset, std::string_view text) {
+  if (std::strcmp(codeset, "UTF-8") == 0) return ConvertCp932Text(codeset, text);
+  // Any other set is asked for the six characters by their JIS names first: the JIS sets know
+  // them by those alone.
+  std::string out;
+  std::size_t converted = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = CharacterLength(text, at);
+    const char32_t jis = length == 2 ? JisUnicodeName(CharacterCode(text.substr(at, 2))) : 0;
+    const wchar_t wide = static_cast<wchar_t>(jis);
+    const std::optional<std::string> form =
+        jis == 0 ? std::nullopt
+                 : ConvertPiece(codeset, kWideCharacters,
+                                {reinterpret_cast<const char*>(&wide), sizeof wide});
+    if (form) {
+      out += ConvertCp932Text(codeset, text.substr(converted, at - converted));
+      out += *form;
+      converted = at + length;
+    }
+    at += length;
+  }
+  return out + ConvertCp932Text(codeset, text.substr(converted));
+}
+
+// What each code page 932 character becomes in one character set, each asked of the converters
+// the first time it is met (a text of the program meets few of the codes), so that a text is
+// converted by looking its characters up. The converters turn a text into the forms of its
+// characters one after another (they start again after each character they cannot convert), so
+// the lookups give their result exactly; a set with shift states, where a character's bytes
+// depend on those before it, is left to the converters.
+class LocaleForms {
+ public:
+  explicit LocaleForms(const char* codeset) : codeset_(codeset), usable_(!HasShiftStates()) {}
+
+  const std::string& Codeset() const { return codeset_; }
+
+  // False when the text is for the converters: a set with shift states, or a form too long to
+  // keep.
+  bool Append(std::string_view text, std::string& out) {
+    if (!usable_) return false;
+    // Each form is copied whole (its slot's bytes) and the end moved by its length.
+    char buffer[kChunk * sizeof(Form::bytes) + sizeof(Form::bytes)];
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t end = std::min(text.size(), at + kChunk);
+      char* to = buffer;
+      while (at < end) {
+        const std::uint8_t byte = bytes[at];
+        const Form* form;
+        if (IsLeadByte(byte) && at + 1 < text.size()) {
+          const TrailBytes* row = rows_[static_cast<std::size_t>(LeadByteIndex(byte))].get();
+          form = row != nullptr ? &(*row)[bytes[at + 1]] : nullptr;
+          if (form == nullptr || form->length == kNotMade) form = &MakeDouble(byte, bytes[at + 1]);
+          at += 2;
+        } else {
+          form = &single_[byte];
+          if (form->length == kNotMade) form = &MakeSingle(byte);
+          ++at;
+        }
+        std::memcpy(to, form->bytes.data(), sizeof form->bytes);
+        to += form->length;
+      }
+      out.append(buffer, to);
+    }
+    return usable_;
+  }
+
+ private:
+  // A form's bytes, and their count; kNotMade before the converters were asked.
+  struct Form {
+    std::array<char, 15> bytes;
+    std::uint8_t length = kNotMade;
+  };
+  static constexpr std::size_t kLongest = sizeof(Form::bytes);
+  static constexpr std::uint8_t kNotMade = 0xFF;
+  static constexpr std::size_t kChunk = 256;  // characters per stretch of the buffer
+  using TrailBytes = std::array<Form, 256>;
+
+  // Whether the converter ends a Japanese character with a shift sequence.
+  bool HasShiftStates() const {
+    iconv_t descriptor = Descriptors().Get(codeset_.c_str(), kCp932);
+    if (descriptor == DescriptorCache::kNoDescriptor) return false;
+    iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+    char buffer[32];
+    char* in = const_cast<char*>(texts::kShiftStateProbe);
+    std::size_t inLeft = sizeof texts::kShiftStateProbe - 1;
+    char* out = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const bool converted = iconv(descriptor, &in, &inLeft, &out, &outLeft) == 0;
+    char* shift = out;
+    iconv(descriptor, nullptr, nullptr, &out, &outLeft);
+    iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+    return converted && out != shift;
+  }
+
+  // A form too long to keep leaves this text and every later one to the converters.
+  void Make(std::string_view character, Form& form) {
+    const std::string text = ConvertCp932ToLocale(codeset_.c_str(), character);
+    if (text.size() > kLongest) {
+      usable_ = false;
+      form.length = 0;  // written as nothing: the text is converted again
+      return;
+    }
+    std::memcpy(form.bytes.data(), text.data(), text.size());
+    form.length = static_cast<std::uint8_t>(text.size());
+  }
+
+  [[gnu::noinline]] const Form& MakeSingle(std::uint8_t byte) {
+    const char character = static_cast<char>(byte);
+    Form& form = single_[byte];
+    Make({&character, 1}, form);
+    return form;
+  }
+
+  [[gnu::noinline]] const Form& MakeDouble(std::uint8_t lead, std::uint8_t trail) {
+    std::unique_ptr<TrailBytes>& row = rows_[static_cast<std::size_t>(LeadByteIndex(lead))];
+    if (!row) row = std::make_unique<TrailBytes>();
+    const char character[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    Form& form = (*row)[trail];
+    Make({character, 2}, form);
+    return form;
+  }
+
+  std::string codeset_;
+  bool usable_;
+  std::array<Form, 256> single_{};
+  std::array<std::unique_ptr<TrailBytes>, kLeadByteCount> rows_;
+};
+
 }  // namespace
 
 void SetLocaleFromEnvironment() {
@@ -129,29 +266,21 @@ std::optional<std::string> LocaleCharacterToCp932(std::string_view character) {
   return ConvertPiece(kCp932, nl_langinfo(CODESET), character);
 }
 
-std::string Cp932ToLocale(std::string_view text) {
+void AppendCp932ToLocale(std::string& out, std::string_view text) {
   const char* codeset = nl_langinfo(CODESET);
-  if (std::strcmp(codeset, "UTF-8") == 0) return ConvertCp932Text(codeset, text);
-  // Any other set is asked for the six characters by their JIS names first: the JIS sets know
-  // them by those alone.
+  // The forms of the set last asked for; a changed locale starts them anew.
+  static std::unique_ptr<LocaleForms> forms;
+  if (!forms || forms->Codeset() != codeset) forms = std::make_unique<LocaleForms>(codeset);
+  const std::size_t start = out.size();
+  if (forms->Append(text, out)) return;
+  out.resize(start);
+  out += ConvertCp932ToLocale(codeset, text);
+}
+
+std::string Cp932ToLocale(std::string_view text) {
   std::string out;
-  std::size_t converted = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = CharacterLength(text, at);
-    const char32_t jis = length == 2 ? JisUnicodeName(CharacterCode(text.substr(at, 2))) : 0;
-    const wchar_t wide = static_cast<wchar_t>(jis);
-    const std::optional<std::string> form =
-        jis == 0 ? std::nullopt
-                 : ConvertPiece(codeset, kWideCharacters,
-                                {reinterpret_cast<const char*>(&wide), sizeof wide});
-    if (form) {
-      out += ConvertCp932Text(codeset, text.substr(converted, at - converted));
-      out += *form;
-      converted = at + length;
-    }
-    at += length;
-  }
-  return out + ConvertCp932Text(codeset, text.substr(converted));
+  AppendCp932ToLocale(out, text);
+  return out;
 }
 
 bool LocaleConvertersAvailable() {

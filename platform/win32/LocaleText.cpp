@@ -85,6 +85,10 @@ std::string Cp932ToLocale(std::string_view text) {
   return out;
 }
 
+void AppendCp932ToLocale(std::string& out, std::string_view text) {
+  out += Cp932ToLocale(text);
+}
+
 // A console's pipes come in the ANSI code page by default (echo, type and most console programs
 // write in it), so a line that is not UTF-8 is read in it instead of being lost.
 bool InputFallbackAvailable() {
