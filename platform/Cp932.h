@@ -14,13 +14,6 @@ constexpr bool IsLeadByte(std::uint8_t byte) {
   return static_cast<std::uint8_t>((byte ^ 0x20) - 0xA1) < 0x3C;
 }
 
-// The lead bytes in order, 0x81–0x9F as 0–30 and 0xE0–0xFC as 31–59: the index of a table with a
-// row for each lead byte.
-constexpr int kLeadByteCount = 60;
-constexpr int LeadByteIndex(std::uint8_t lead) {
-  return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31;
-}
-
 // The bytes of the character that starts at `at`: two for a lead byte with a byte after it, else
 // one (a lead byte at the end stands alone).
 constexpr std::size_t CharacterLength(std::string_view bytes, std::size_t at) {

@@ -150,18 +150,17 @@ class LocaleForms {
     if (!usable_) return false;
     // Each form is copied whole (its slot's bytes) and the end moved by its length.
     char buffer[kChunk * sizeof(Form::bytes) + sizeof(Form::bytes)];
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    std::size_t at = 0;
-    while (at < text.size()) {
-      const std::size_t end = std::min(text.size(), at + kChunk);
+    const auto* at = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto* const end = at + text.size();
+    while (at != end) {
+      const auto* const stop = at + std::min(static_cast<std::size_t>(end - at), kChunk);
       char* to = buffer;
-      while (at < end) {
-        const std::uint8_t byte = bytes[at];
+      while (at < stop) {
+        const std::uint8_t byte = *at;
         const Form* form;
-        if (IsLeadByte(byte) && at + 1 < text.size()) {
-          const TrailBytes* row = rows_[static_cast<std::size_t>(LeadByteIndex(byte))].get();
-          form = row != nullptr ? &(*row)[bytes[at + 1]] : nullptr;
-          if (form == nullptr || form->length == kNotMade) form = &MakeDouble(byte, bytes[at + 1]);
+        if (IsLeadByte(byte) && at + 1 != end) {
+          form = &(*rows_[byte])[at[1]];
+          if (form->length == kNotMade) form = &MakeDouble(byte, at[1]);
           at += 2;
         } else {
           form = &single_[byte];
@@ -223,11 +222,19 @@ class LocaleForms {
     return form;
   }
 
+  // The row of a lead byte that no code was met of: none made, and never written.
+  static TrailBytes& NoForms() {
+    static TrailBytes none{};
+    return none;
+  }
+
   [[gnu::noinline]] const Form& MakeDouble(std::uint8_t lead, std::uint8_t trail) {
-    std::unique_ptr<TrailBytes>& row = rows_[static_cast<std::size_t>(LeadByteIndex(lead))];
-    if (!row) row = std::make_unique<TrailBytes>();
+    if (rows_[lead] == &NoForms()) {
+      made_.push_back(std::make_unique<TrailBytes>());
+      rows_[lead] = made_.back().get();
+    }
     const char character[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-    Form& form = (*row)[trail];
+    Form& form = (*rows_[lead])[trail];
     Make({character, 2}, form);
     return form;
   }
@@ -235,7 +242,14 @@ class LocaleForms {
   std::string codeset_;
   bool usable_;
   std::array<Form, 256> single_{};
-  std::array<std::unique_ptr<TrailBytes>, kLeadByteCount> rows_;
+  // The trail bytes of each lead byte, by the lead byte: NoForms() until a code of that lead byte
+  // is met.
+  std::array<TrailBytes*, 256> rows_ = [] {
+    std::array<TrailBytes*, 256> rows;
+    rows.fill(&NoForms());
+    return rows;
+  }();
+  std::vector<std::unique_ptr<TrailBytes>> made_;
 };
 
 }  // namespace

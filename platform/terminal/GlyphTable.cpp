@@ -16,6 +16,10 @@ constexpr char32_t kGetaMark = 0x3013;         // the traditional stand-in for a
 constexpr char32_t kControlPictures = 0x2400;  // visible symbols for the control bytes 0-31
 constexpr char32_t kDeletePicture = 0x2421;
 
+int LeadIndex(std::uint8_t lead) {
+  return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31;
+}
+
 // Widths as a UTF-8 terminal sees them, whatever the locale of the process: the C library's table
 // gives 2 for wide and full-width characters, 1 for narrow and ambiguous ones, -1 or 0 for
 // controls and marks.
@@ -191,7 +195,7 @@ const Glyph& GlyphTable::Single(std::uint8_t byte) const {
 const Glyph& GlyphTable::Double(std::uint16_t code) const {
   const auto lead = static_cast<std::uint8_t>(code >> 8);
   if (!IsLeadByte(lead)) return Single(0x81);  // not a double-byte code: a lone stand-in
-  std::unique_ptr<TrailBytes>& row = rows_[static_cast<std::size_t>(LeadByteIndex(lead))];
+  std::unique_ptr<TrailBytes>& row = rows_[static_cast<std::size_t>(LeadIndex(lead))];
   if (!row) row = std::make_unique<TrailBytes>();
   Glyph& glyph = (*row)[code & 0xFF];
   if (glyph.length == 0) glyph = MakeDouble(*maker_, code, missingDouble_);

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Cp932.h"
 #include "platform/terminal/Cell.h"
 #include "platform/terminal/FramePieces.h"
 
@@ -54,6 +53,7 @@ class GlyphTable {
 
  private:
   using TrailBytes = std::array<Glyph, 256>;
+  static constexpr int kLeadBytes = 60;
 
   GlyphTable();
 
@@ -65,7 +65,7 @@ class GlyphTable {
   Glyph missingDouble_;
   int frameColumns_ = 1;
   // The trail bytes of each lead byte, there once a code of that lead byte was asked for.
-  mutable std::array<std::unique_ptr<TrailBytes>, kLeadByteCount> rows_;
+  mutable std::array<std::unique_ptr<TrailBytes>, kLeadBytes> rows_;
 };
 
 }  // namespace tavorix::platform::terminal
