@@ -4,6 +4,7 @@
 #include "platform/win32/NativeRecords.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 
 #include "platform/Cp932.h"
@@ -18,7 +19,16 @@ namespace {
 // character two cells wide.
 constexpr int kCellHeight = 16;
 constexpr int kStandardDpi = 96;
-constexpr wchar_t kJapaneseFixedFace[] = L"MS Gothic";
+// The Japanese fixed faces asked for in turn, until one fits the grid: the system's own under its
+// English and its Japanese name, then those that other systems have in its place. Where none is
+// installed the font mapper substitutes some font for each name, and which one depends on the
+// fonts there are: without the Japanese locale it may be a proportional font whose half-width
+// characters are as wide as the full-width ones, which would stretch the grid by half.
+constexpr const wchar_t* kJapaneseFixedFaces[] = {
+    L"MS Gothic",   L"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF",
+    L"IPAGothic",   L"VL Gothic",
+    L"TakaoGothic", L"Noto Sans Mono CJK JP",
+};
 
 int ScreenDpi() {
   const HDC screen = GetDC(nullptr);
@@ -27,31 +37,72 @@ int ScreenDpi() {
   return dpi > 0 ? dpi : kStandardDpi;
 }
 
-// The Japanese fixed font at the cell's height. Where the face is not installed, the system's
-// font mapper gives another fixed font with the Japanese characters instead: asking for them
-// (SHIFTJIS_CHARSET) is what keeps it from taking a fixed font without them.
+// A font as the grid would use it: its cell, and whether the grid can hold its characters.
+struct MeasuredFont {
+  Size cell;
+  bool fitsGrid = false;
+};
+
+// The cell is the advance of a half-width character. The font fits the grid when it has the
+// Japanese characters, every half-width character (a narrow one and a wide one) takes one cell and
+// a full-width one two, give or take the pixel that an odd height leaves to rounding.
+MeasuredFont Measure(HFONT font) {
+  const HDC screen = GetDC(nullptr);
+  const HGDIOBJ previous = SelectObject(screen, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen, &metrics);
+  SIZE dot{};
+  SIZE letter{};
+  SIZE kana{};
+  GetTextExtentPoint32W(screen, L".", 1, &dot);
+  GetTextExtentPoint32W(screen, L"W", 1, &letter);
+  GetTextExtentPoint32W(screen, L"\u3042", 1, &kana);
+  SelectObject(screen, previous);
+  ReleaseDC(nullptr, screen);
+  MeasuredFont measured;
+  measured.cell = {std::max<LONG>(dot.cx, 1), std::max<LONG>(metrics.tmHeight, 1)};
+  measured.fitsGrid = metrics.tmCharSet == SHIFTJIS_CHARSET && dot.cx > 0 && letter.cx == dot.cx &&
+                      std::abs(kana.cx - 2 * dot.cx) <= 1;
+  return measured;
+}
+
+// The Japanese fixed font at the cell's height: the first of the faces that fits the grid, else
+// what the font mapper gives for the first face. Asking for the Japanese characters
+// (SHIFTJIS_CHARSET) keeps the mapper from taking a font without them.
 NativeFont MakeSystemFont() {
-  NativeFont font;
-  LOGFONTW& description = font.description;
+  LOGFONTW description{};
   description.lfHeight = MulDiv(kCellHeight, ScreenDpi(), kStandardDpi);
   description.lfWeight = FW_NORMAL;
   description.lfCharSet = SHIFTJIS_CHARSET;
   description.lfOutPrecision = OUT_TT_PRECIS;
   description.lfQuality = DEFAULT_QUALITY;
   description.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-  std::wcsncpy(description.lfFaceName, kJapaneseFixedFace, LF_FACESIZE - 1);
-  font.font = CreateFontIndirectW(&description);
-  if (font.font == nullptr) font.font = static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT));
-  const HDC screen = GetDC(nullptr);
-  const HGDIOBJ previous = SelectObject(screen, font.font);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(screen, &metrics);
-  SIZE dot{};
-  GetTextExtentPoint32W(screen, L".", 1, &dot);
-  SelectObject(screen, previous);
-  ReleaseDC(nullptr, screen);
-  font.cell = {std::max<LONG>(dot.cx, 1), std::max<LONG>(metrics.tmHeight, 1)};
-  return font;
+  NativeFont mapped;
+  for (const wchar_t* face : kJapaneseFixedFaces) {
+    NativeFont font;
+    font.description = description;
+    std::wcsncpy(font.description.lfFaceName, face, LF_FACESIZE - 1);
+    font.font = CreateFontIndirectW(&font.description);
+    if (font.font == nullptr) continue;
+    const MeasuredFont measured = Measure(font.font);
+    font.cell = measured.cell;
+    if (measured.fitsGrid) {
+      if (mapped.font != nullptr) DeleteObject(mapped.font);
+      return font;
+    }
+    if (mapped.font == nullptr) {
+      mapped = font;
+    } else {
+      DeleteObject(font.font);
+    }
+  }
+  if (mapped.font == nullptr) {
+    mapped.description = description;
+    std::wcsncpy(mapped.description.lfFaceName, kJapaneseFixedFaces[0], LF_FACESIZE - 1);
+    mapped.font = static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT));
+    mapped.cell = Measure(mapped.font).cell;
+  }
+  return mapped;
 }
 
 }  // namespace
