@@ -247,6 +247,35 @@ TEST_F(ScreenModelTest, BlankCellsRunsOnToTheNextRowButNeverScrolls) {
   ExpectWindowShowsModel();
 }
 
+// A run and a stretch of blanks of each length from 1 to 20 (the lengths that are stored a few
+// cells, four, eight or more at a time) over cells of another look: every cell of them takes the
+// current colour and attribute, and the cell after them keeps its own.
+TEST_F(ScreenModelTest, RunsAndBlanksOfEachLengthTakeTheLookInEachCell) {
+  for (const bool blanks : {false, true}) {
+    for (const std::int32_t column : {0, 3}) {
+      for (std::int32_t length = 1; length <= 20; ++length) {
+        SCOPED_TRACE(std::string(blanks ? "blanks" : "run") + " of " + std::to_string(length) +
+                     " from " + std::to_string(column));
+        SetColor(2, kAttributeNormal);
+        ASSERT_TRUE(PlaceCursor(window, 0, 0));
+        Write(k80);
+        SetColor(7, kAttributeBright);
+        ASSERT_TRUE(PlaceCursor(window, column, 0));
+        if (blanks) {
+          ASSERT_TRUE(BlankCells(window, length));
+        } else {
+          Write(std::string(static_cast<std::size_t>(length), 'a'));
+        }
+        const std::uint8_t byte = blanks ? kBlank : 'a';
+        for (std::int32_t cell = column; cell < column + length; ++cell) {
+          ASSERT_EQ(CellAt(window, cell, 0), (ScreenCell{byte, 7, 4, ByteClass::Single})) << cell;
+        }
+        ASSERT_EQ(CellAt(window, column + length, 0), (ScreenCell{'x', 2, 0, ByteClass::Single}));
+      }
+    }
+  }
+}
+
 TEST_F(ScreenModelTest, FailuresWithoutStateOrTextBuffer) {
   const platform::WindowHandle none = window + 100;
   EXPECT_EQ(ScreenWrite(none, "A"), 27);
