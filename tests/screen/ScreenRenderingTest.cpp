@@ -67,6 +67,27 @@ TEST_F(RenderingTest, PaintDrawsEachRunOnceAndShowsTheCaret) {
   EXPECT_EQ(display->Counts().drawText, 3);
 }
 
+// A row that is all one look but for one cell, wherever that cell is: the paint draws that cell
+// in its own look. Text differs in its colour, blanks in their attribute alone (reversed blanks
+// with a normal one among them).
+TEST_F(RenderingTest, PaintShowsACellOfAnotherLookAnywhereInItsRow) {
+  for (std::int32_t column = 1; column < 80; ++column) {
+    SCOPED_TRACE(column);
+    for (const bool text : {true, false}) {
+      SetColor(text ? 7 : 2, text ? kAttributeBright : kAttributeBrightReverse);
+      ASSERT_TRUE(PlaceCursor(window, 0, 1));
+      Write(std::string(80, text ? 'w' : ' '));
+      SetColor(2, text ? kAttributeBright : kAttributeNormal);
+      ASSERT_TRUE(PlaceCursor(window, column, 1));
+      Write(text ? "r" : " ");
+      Scribble();
+      RepaintScreen(window);
+      ExpectWindowShowsModel();
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 struct ColorCase {
   const char* name;
   std::uint16_t foreground;
