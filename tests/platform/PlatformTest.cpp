@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <new>
-
 #include <vector>
 
+#include "platform/headless/EventSource.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tests/support/ProcessTest.h"
 
@@ -430,6 +431,26 @@ TEST_F(PlatformTest, KeyStateFollowsTheKeyMessagesTaken) {
   platform().Native().Character(window, 'x');
   Message m;
   EXPECT_FALSE(platform().Messages().Peek(m, false));
+}
+
+// A key that comes while a Get waits with nothing queued goes straight to that Get: its state is
+// noted as for a key taken from the queue.
+TEST_F(PlatformTest, KeyStateFollowsTheKeysHandedToAWaitingGet) {
+  auto script = std::make_unique<ScriptedEvents>();
+  ScriptedEvents& events = *script;
+  auto backend = std::make_unique<HeadlessBackend>(std::move(script));
+  display = backend.get();
+  InstallPlatform(std::make_unique<Platform>(std::move(backend)));
+  ASSERT_TRUE(platform().Windows().RegisterClass({"TEST", 0, TestProcedure, Rgb{0, 0, 255}}));
+  Open();
+  events.Add(NativeEvent::KeyDown(kKeyF1)).Add(NativeEvent::KeyUp(kKeyF1));
+  Message m;
+  ASSERT_TRUE(platform().Messages().Get(m));
+  EXPECT_EQ(m.kind, MessageKind::KeyDown);
+  EXPECT_TRUE(platform().Messages().IsKeyDown(kKeyF1));
+  ASSERT_TRUE(platform().Messages().Get(m));
+  EXPECT_EQ(m.kind, MessageKind::KeyUp);
+  EXPECT_FALSE(platform().Messages().IsKeyDown(kKeyF1));
 }
 
 TEST_F(PlatformTest, SizeIsLimitedByTheWindowsTrackSizeAndShownByTheDisplay) {
