@@ -8,8 +8,8 @@
 #   screenshot    the README's picture: the program in tmux, drawn with the grid's fixed font
 #   desktop       the desktop-window backend: GTK 3 and the grid's fixed font
 #   desktop-test  its real-window tests: a virtual X display, typing, clipboard, window properties,
-#                 a Japanese input method (uim with Anthy) for GTK 3, a window manager, X11 for
-#                 screen grabs, and the check of the desktop entry
+#                 Japanese input methods (uim and Fcitx with Anthy) for GTK 3, a window manager,
+#                 X11 for screen grabs, and the check of the desktop entry
 #   icons         remaking the program icon's PNG and ICO files from their SVG source
 #   windows       the Windows program cross-built with MinGW-w64 and run under Wine on Xvfb: the X
 #                 libraries that Wine loads at run time, a Japanese fixed font, the tools that
@@ -19,7 +19,7 @@ set -euo pipefail
 
 desktop=(libgtk-3-dev fonts-ipafont-gothic)
 desktop_test=(xvfb xauth x11-utils xdotool xclip libx11-dev zlib1g-dev uim uim-anthy uim-gtk3-immodule
-  openbox libnss-wrapper desktop-file-utils)
+  fcitx5 fcitx5-anthy fcitx5-frontend-gtk3 dbus-daemon openbox libnss-wrapper desktop-file-utils)
 packages=()
 for profile in "$@"; do
   case "$profile" in

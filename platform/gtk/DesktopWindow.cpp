@@ -351,8 +351,14 @@ void DesktopWindow::Allocated(GtkWidget* /*area*/, GdkRectangle* allocation, gpo
   });
 }
 
-gboolean DesktopWindow::Configured(GtkWidget* /*toplevel*/, GdkEvent* /*event*/, gpointer data) {
-  static_cast<DesktopWindow*>(data)->screen_->Forget();
+gboolean DesktopWindow::Configured(GtkWidget* /*toplevel*/, GdkEvent* event, gpointer data) {
+  auto* window = static_cast<DesktopWindow*>(data);
+  window->screen_->Forget();
+  const Point origin{event->configure.x, event->configure.y};
+  if (origin != window->origin_) {
+    window->origin_ = origin;
+    window->ConversionWindowMoved();
+  }
   return FALSE;
 }
 

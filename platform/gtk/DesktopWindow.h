@@ -93,6 +93,10 @@ class DesktopWindow {
   // Lays the composition out from the caret, wrapping at the client area's right edge.
   void LayOutComposition();
   std::optional<Point> CompositionStart() const;
+  // Gives the input method the place of its conversion window in the client area; again once the
+  // window has moved on the screen.
+  void TellConversionPlace();
+  void ConversionWindowMoved();
   void TypeText(const char* utf8);
   void NoteInput(const GdkEvent* event);
   static gboolean KeyEvent(GtkWidget* toplevel, GdkEventKey* event, gpointer window);
@@ -134,6 +138,7 @@ class DesktopWindow {
   PangoAttrList* compositionAttributes_ = nullptr;
   int compositionCursor_ = 0;  // in characters
   std::optional<Point> conversionPlace_;
+  Point origin_;              // where the window is on the screen
   double wheel_[2] = {0, 0};  // smooth scrolling not yet a whole step
 };
 

@@ -66,10 +66,25 @@ void DesktopWindow::DisconnectInput() {
 
 void DesktopWindow::PlaceConversionWindow(Point position) {
   conversionPlace_ = position;
-  const Size cell = context_.font->Cell();
-  GdkRectangle at{position.x, position.y, 2, cell.height};
-  gtk_im_context_set_cursor_location(inputMethod_, &at);
+  TellConversionPlace();
   if (!composition_.empty()) LayOutComposition();
+}
+
+void DesktopWindow::TellConversionPlace() {
+  if (!conversionPlace_) return;
+  const Size cell = context_.font->Cell();
+  GdkRectangle at{conversionPlace_->x, conversionPlace_->y, 2, cell.height};
+  gtk_im_context_set_cursor_location(inputMethod_, &at);
+}
+
+// Input methods that keep the place on the screen (IBus, Fcitx) would open the candidates where
+// the window was before it moved. They take no notice of a place equal to the last one they were
+// told, and a move leaves the place in the window as it was: they are told another one first.
+void DesktopWindow::ConversionWindowMoved() {
+  if (!conversionPlace_) return;
+  GdkRectangle elsewhere{conversionPlace_->x, conversionPlace_->y, 0, 0};
+  gtk_im_context_set_cursor_location(inputMethod_, &elsewhere);
+  TellConversionPlace();
 }
 
 std::optional<Point> DesktopWindow::CompositionStart() const {

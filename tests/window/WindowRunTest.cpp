@@ -2,8 +2,9 @@
 // read back with its own text and picture copies, its window's class, title, icons, size and
 // colours, scroll bars when it is made smaller than the grid, maximised and restored under a
 // window manager, the close box, the break at the final wait, F1 help in the error pause and the
-// message box's Help button, Japanese typed through a real input method with the composition
-// drawn at the caret, and the choice of the backend.
+// message box's Help button, Japanese typed through real input methods with the composition
+// drawn at the caret and the candidates there also after the window moved, and the choice of the
+// backend.
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -548,6 +549,63 @@ TEST_F(WindowRunTest, JapaneseIsComposedAtTheCaretThroughTheInputMethodThenTyped
   EXPECT_NEAR(candidates->y, window_.y + top + 2 * kCellHeight, kCellHeight);
   ASSERT_TRUE(display_.Key({"Return"}));
   ASSERT_TRUE(WaitForText(kPrompt + " たろう")) << lastText_ << Dump();
+}
+
+// Fcitx (as IBus) keeps the conversion window's place on the screen: after the window has moved,
+// the candidates still open at the caret, not where the window was.
+TEST_F(WindowRunTest, AfterTheWindowMovesFcitxOpensItsCandidatesAtTheCaret) {
+  if (!JapaneseInputUser::Available() || FindProgram("fcitx5").empty() ||
+      FindProgram("dbus-daemon").empty()) {
+    GTEST_SKIP() << "fcitx5 or its Anthy or GTK 3 module is missing (scripts/deps.sh desktop-test)";
+  }
+  JapaneseInputUser user;
+  // Its settings: Anthy next to the keyboard, which Ctrl+Space switches to.
+  const std::filesystem::path settings = user.Home() / ".config" / "fcitx5";
+  std::filesystem::create_directories(settings);
+  std::ofstream(settings / "profile")
+      << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=anthy\n\n"
+         "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
+         "[Groups/0/Items/1]\nName=anthy\nLayout=\n\n[GroupOrder]\n0=Default\n";
+  std::vector<std::string> environment = user.Environment();
+  environment.push_back("XDG_CONFIG_HOME=" + (user.Home() / ".config").string());
+  const std::unique_ptr<ChildProcess> bus = display_.Start(
+      {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"}, environment);
+  ASSERT_TRUE(WaitUntil([&] { return bus->Output().find("unix:") != std::string::npos; }, 10s));
+  std::string address = bus->Output();
+  address = address.substr(address.find("unix:"));
+  address = address.substr(0, address.find('\n'));
+  environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+  const std::unique_ptr<ChildProcess> method =
+      display_.Start({"fcitx5", "--disable=wayland"}, environment);
+  ASSERT_TRUE(
+      WaitUntil([&] { return method->Output().find("Loaded addon") != std::string::npos; }, 10s))
+      << method->Output();
+  environment.push_back("GTK_IM_MODULE=fcitx");
+  ASSERT_NO_FATAL_FAILURE(Start({}, environment));
+  ASSERT_TRUE(WaitForText(kPrompt)) << lastText_ << Dump();
+  const std::optional<Picture> shown = GrabWindow();
+  ASSERT_TRUE(shown);
+  const std::optional<std::pair<int, int>> origin = ClientOrigin(*shown);
+  ASSERT_TRUE(origin);
+  const auto [left, top] = *origin;
+  ASSERT_TRUE(display_.Move(window_.id, 200, 150));
+  std::optional<WindowInfo> moved;
+  ASSERT_TRUE(WaitUntil([&] {
+    moved = display_.Inspect(window_.id);
+    return moved && moved->x == 200 && moved->y == 150;
+  }));
+  ASSERT_TRUE(display_.Focus(window_.id));
+  ASSERT_TRUE(display_.Key({"ctrl+space"}));
+  ASSERT_TRUE(display_.Type("tarou", 60ms));
+  ASSERT_TRUE(display_.Key({"space", "space"}, 200ms));
+  const std::optional<WindowInfo> candidates = display_.WaitForWindow(
+      [&](const WindowInfo& w) { return w.title == "Fcitx5 Input Window"; }, 10s);
+  ASSERT_TRUE(candidates) << method->Output() << Dump();
+  // The composition starts after the prompt, at column 32 of row 1; its window opens under it.
+  EXPECT_NEAR(candidates->x, moved->x + left + 32 * kCellWidth, kCellWidth);
+  EXPECT_NEAR(candidates->y, moved->y + top + 2 * kCellHeight, kCellHeight);
+  ASSERT_TRUE(display_.Key({"Return"}));
+  EXPECT_TRUE(WaitForText("ろう")) << lastText_ << Dump();
 }
 
 TEST_F(WindowRunTest, ADisplayThatCannotBeOpenedIsToldInOneLineAndTheProgramRunsWithoutIt) {
