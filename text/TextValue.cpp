@@ -226,7 +226,7 @@ NumberValue TextValue(const TextString& text) {
   return ValueOfBytes(text.View());
 }
 
-NumberValue ByteMidValue(const TextString& text, std::int32_t start, std::int32_t count) {
+NumberValue detail::PartValue(const TextString& text, std::int32_t start, std::int32_t count) {
   if (start < 1 || count < 0) {
     RaiseError(5);
     return {};
