@@ -4,6 +4,8 @@ namespace tavorix {
 
 TextString HexDigits(std::int32_t value) {
   constexpr char kDigits[] = "0123456789ABCDEF";
+  // One digit, as every digit of a row is.
+  if (value >= 0 && value < 16) return TextString(std::string_view(kDigits + value, 1));
   char digits[8];
   int first = 8;
   auto bits = static_cast<std::uint32_t>(value);

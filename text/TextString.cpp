@@ -10,7 +10,7 @@
 
 namespace tavorix {
 
-TextString::TextString(std::string_view bytes) {
+void TextString::Copy(std::string_view bytes) {
   if (!Allocate(static_cast<std::int64_t>(bytes.size()))) return;
   if (!bytes.empty()) std::memcpy(bytes_.data(), bytes.data(), bytes.size());
 }
@@ -41,10 +41,6 @@ TextString& TextString::operator=(TextString&& other) noexcept {
   return *this;
 }
 
-TextString::~TextString() {
-  ReturnTextBytes(static_cast<std::int64_t>(bytes_.size()));
-}
-
 void TextString::Overwrite(std::int32_t index, std::string_view bytes) {
   if (bytes.empty()) return;
   std::memmove(bytes_.data() + index, bytes.data(), bytes.size());
@@ -58,9 +54,7 @@ bool TextString::Append(std::string_view bytes) {
     ReturnTextBytes(static_cast<std::int64_t>(bytes.size()));
     return false;
   }
-  // A lone lead byte at the old end may pair with the first appended byte: count again.
-  mark_.characters = -1;
-  if (mark_.byte >= static_cast<std::int32_t>(bytes_.size() - bytes.size())) mark_ = {};
+  Appended(bytes_.size() - bytes.size());
   return true;
 }
 

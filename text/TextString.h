@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/TextStorage.h"
+
 namespace tavorix {
 
 // Every text holds its own copy of its bytes, and every byte it holds is counted in the text
@@ -15,14 +17,24 @@ class TextString {
   static constexpr std::int64_t kMaxLength = 2147483647;
 
   TextString() = default;
-  // Copies the bytes; raises 7 or 82 when the storage cannot be had.
-  explicit TextString(std::string_view bytes);
+  // Copies the bytes; raises 7 or 82 when the storage cannot be had. A short text (a digit, a
+  // character, a number) lives within the text itself and is made without a call.
+  explicit TextString(std::string_view bytes) {
+    if (bytes.size() <= kShortBytes &&
+        static_cast<std::int64_t>(bytes.size()) <= TheTextStorage().systemRoom) [[likely]] {
+      if (ObtainTextBytes(static_cast<std::int64_t>(bytes.size()))) {
+        for (const char byte : bytes) bytes_.push_back(byte);
+      }
+      return;
+    }
+    Copy(bytes);
+  }
   TextString(const TextString& other);
   TextString(TextString&& other) noexcept;
   // On a storage error the variable keeps its previous text.
   TextString& operator=(const TextString& other);
   TextString& operator=(TextString&& other) noexcept;
-  ~TextString();
+  ~TextString() { ReturnTextBytes(static_cast<std::int64_t>(bytes_.size())); }
 
   // Makes a text of at most `capacity` bytes: `fill` writes them into the given buffer and returns
   // how many it wrote. Raises 7 or 82 when the storage cannot be had, and gives the empty text when
@@ -49,6 +61,15 @@ class TextString {
   // the caller has obtained already. False when the system has no memory for them (the text is
   // unchanged and the bytes are not counted).
   bool Append(std::string_view bytes);
+  // Appends in place as Append does when the text's storage already has room for the bytes, which
+  // are then counted already; false, and nothing changed, when it has not.
+  bool AppendWithinRoom(std::string_view bytes) {
+    const std::size_t held = bytes_.size();
+    if (bytes.size() > bytes_.capacity() - held) return false;
+    for (const char byte : bytes) bytes_.push_back(byte);
+    Appended(held);
+    return true;
+  }
 
   // Walks by characters (the rule of CharacterRule.h, from the first byte) remember where they
   // got to, so that a text walked again and again is not walked from its start every time; any
@@ -62,6 +83,16 @@ class TextString {
   bool operator==(const TextString& other) const { return bytes_ == other.bytes_; }
 
  private:
+  // The bytes a text holds within itself, without storage of its own.
+  static constexpr std::size_t kShortBytes = 15;
+
+  void Copy(std::string_view bytes);
+  // The marks after bytes were appended to the `held` bytes there were.
+  void Appended(std::size_t held) {
+    // A lone lead byte at the old end may pair with the first appended byte: count again.
+    mark_.characters = -1;
+    if (static_cast<std::size_t>(mark_.byte) >= held) mark_ = {};
+  }
   bool Allocate(std::int64_t length);
   void Truncate(std::int64_t length);
 
