@@ -128,13 +128,12 @@ void AppendText(TextString& variable, const TextString& value) {
     RaiseError(kTextTooLong);
     return;
   }
-  // The storage is counted as the joined text and its copy in the variable would hold it, one
-  // after the other, so that a full area fails where it would have failed for them.
+  // The storage is tried as the joined text and then its copy in the variable would take it, one
+  // after the other, so that a full area fails where it would have failed for them; no byte stays
+  // counted while the error unwinds.
   if (!ObtainTextBytes(joined)) return;
-  if (!ObtainTextBytes(joined)) {
-    ReturnTextBytes(joined);
-    return;
-  }
+  ReturnTextBytes(joined);
+  if (!ObtainTextBytes(2 * joined)) return;
   ReturnTextBytes(2 * joined);
   if (!ObtainTextBytes(value.Length())) return;
   // On an error the variable keeps its text.

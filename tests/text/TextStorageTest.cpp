@@ -71,6 +71,26 @@ TEST_F(TextStorageTest, AnAllocationTheSystemRefusesRaises82OnceTheAreaExists) {
   EXPECT_EQ(RaisedCode([] { TextString text("abcde"); }), 0);
 }
 
+// An append needs room for the joined text twice over (the joined text and its copy in the
+// variable), whether or not the variable's storage has room in place; what stays counted is the
+// appended bytes.
+TEST_F(TextStorageTest, AnAppendNeedsRoomForTheJoinedTextTwice) {
+  struct Case {
+    std::int64_t room;
+    ErrorCode code;
+  };
+  for (const Case c : {Case{9, 82}, Case{10, 0}}) {
+    TextString variable("abc");
+    const TextString value("de");
+    const std::int64_t before = TheTextStorage().bytesInUse;
+    LeaveRoomFor(c.room);
+    EXPECT_EQ(RaisedCode([&] { AppendText(variable, value); }), c.code) << c.room;
+    EXPECT_EQ(variable, TextString(c.code == 0 ? "abcde" : "abc")) << c.room;
+    EXPECT_EQ(TheTextStorage().bytesInUse, before + (c.code == 0 ? 2 : 0)) << c.room;
+    TheTextStorage().limit = TextStorage::kUnlimited;
+  }
+}
+
 TEST_F(TextStorageTest, AVariableKeepsItsTextWhenTheCopyCannotBeHad) {
   TextString variable("xy");
   const TextString value("abcd");
