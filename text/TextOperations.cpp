@@ -122,7 +122,7 @@ std::int32_t CompareText(const TextString& first, const TextString& second) {
   return first.Length() > second.Length() ? 1 : 2;
 }
 
-void AppendText(TextString& variable, const TextString& value) {
+void detail::AppendTextCounted(TextString& variable, const TextString& value) {
   const std::int64_t joined = std::int64_t{variable.Length()} + value.Length();
   if (joined > TextString::kMaxLength) {
     RaiseError(kTextTooLong);

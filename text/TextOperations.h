@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "text/TextStorage.h"
 #include "text/TextString.h"
 
 namespace tavorix {
@@ -39,10 +40,26 @@ TextString ConcatText(const TextString& first, const TextString& second);
 // 0 equal, 1 first sorts after second, 2 first sorts before second.
 std::int32_t CompareText(const TextString& first, const TextString& second);
 
+namespace detail {
+void AppendTextCounted(TextString& variable, const TextString& value);
+}  // namespace detail
+
 // AssignText(variable, ConcatText(variable, value)) done in place, in the variable's own storage:
 // the same errors at the same point (15 for a result too long, 7 or 82 when the storage for the
-// joined text cannot be had), and on an error the variable keeps its text.
-void AppendText(TextString& variable, const TextString& value);
+// joined text cannot be had), and on an error the variable keeps its text. When the area has room
+// for the joined text twice over and the variable's storage has room for the value, as for each
+// digit appended to a row, nothing can fail and the bytes are appended without a call.
+inline void AppendText(TextString& variable, const TextString& value) {
+  TextStorage& storage = TheTextStorage();
+  const std::int64_t joined = std::int64_t{variable.Length()} + value.Length();
+  if (joined <= TextString::kMaxLength && 2 * joined <= storage.limit - storage.bytesInUse &&
+      variable.AppendWithinRoom(value.View())) [[likely]] {
+    storage.bytesInUse += value.Length();
+    if (joined > 0) storage.areaOpen = true;
+    return;
+  }
+  detail::AppendTextCounted(variable, value);
+}
 
 // The variable holds a copy of the value; on a storage error it keeps its previous text.
 void AssignText(TextString& variable, const TextString& value);
