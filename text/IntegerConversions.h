@@ -44,7 +44,9 @@ inline std::int32_t RoundInRange(FloatValue value) {
   }
 }
 
-void RaiseRoundingOverflow();
+// Raise 6 (overflow) and 11 (division by zero).
+void RaiseOverflow();
+void RaiseDivisionByZero();
 
 }  // namespace detail
 
@@ -56,7 +58,7 @@ inline std::int32_t RoundToInt32(FloatValue value) {
   // Exactly the values that round into the range; NaN fails both quiet comparisons.
   if ((raised & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) != 0 ||
       !std::isgreater(value, -2147483648.5L) || !std::isless(value, 2147483647.5L)) [[unlikely]] {
-    detail::RaiseRoundingOverflow();
+    detail::RaiseOverflow();
     return 0;
   }
   if (raised != 0) [[unlikely]]
@@ -65,13 +67,27 @@ inline std::int32_t RoundToInt32(FloatValue value) {
 }
 
 // Raises 6 for a value outside -32768 to 32767.
-std::int16_t NarrowToInt16(std::int32_t value);
+inline std::int16_t NarrowToInt16(std::int32_t value) {
+  if (value < -32768 || value > 32767) [[unlikely]] {
+    detail::RaiseOverflow();
+    return 0;
+  }
+  return static_cast<std::int16_t>(value);
+}
 
 // Raises 11 for a divisor of 0.
-void CheckDivisor(std::int32_t divisor);
+inline void CheckDivisor(std::int32_t divisor) {
+  if (divisor == 0) [[unlikely]]
+    detail::RaiseDivisionByZero();
+}
 
 // The remainder of division truncated toward zero: it has the sign of the dividend (-7 mod 5 is
 // -2). Raises 11 for a divisor of 0.
-std::int32_t IntegerRemainder(std::int32_t dividend, std::int32_t divisor);
+inline std::int32_t IntegerRemainder(std::int32_t dividend, std::int32_t divisor) {
+  CheckDivisor(divisor);
+  // A divisor of -1 always leaves 0; the hardware division would trap for the smallest dividend.
+  if (divisor == 0 || divisor == -1) return 0;
+  return dividend % divisor;
+}
 
 }  // namespace tavorix
