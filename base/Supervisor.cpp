@@ -2,9 +2,6 @@
 
 namespace tavorix {
 
-void SetStatementLine(std::uint16_t line) {
-  TheSupervisor().statementLine = line;
-}
 void SetMainModule(const ModuleRecord& record) {
   TheSupervisor().mainModule = &record;
 }

@@ -32,7 +32,9 @@ inline StatementSupervisor& TheSupervisor() {
   return detail::supervisor;
 }
 
-void SetStatementLine(std::uint16_t line);
+inline void SetStatementLine(std::uint16_t line) {
+  TheSupervisor().statementLine = line;
+}
 void SetMainModule(const ModuleRecord& record);
 void SetCurrentModule(const ModuleRecord& record);
 
