@@ -200,10 +200,9 @@ ErrorCode WriteRun(TextScreen& screen, std::string_view run) {
 }
 
 std::int32_t ColumnAfterWriting(std::string_view bytes, std::int32_t column, std::int32_t width) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= bytes.size(); ++i) {
-    if (i < bytes.size() && bytes[i] != kCarriageReturn && bytes[i] != kLineFeed) continue;
-    std::string_view run = bytes.substr(start, i - start);
+  for (std::size_t start = 0;;) {
+    const std::size_t end = NextBreak(bytes, start);
+    std::string_view run = bytes.substr(start, end - start);
     while (run.size() > static_cast<std::size_t>(width - column)) {
       const auto room = static_cast<std::size_t>(width - column);
       run.remove_prefix(LeadAt(run, room - 1) ? room - 1 : room);
@@ -211,10 +210,10 @@ std::int32_t ColumnAfterWriting(std::string_view bytes, std::int32_t column, std
     }
     column += static_cast<std::int32_t>(run.size());
     if (column >= width) column = 0;
-    if (i < bytes.size()) column = 0;
-    start = i + 1;
+    if (end == bytes.size()) return column;
+    column = 0;  // a carriage return or a line feed
+    start = end + 1;
   }
-  return column;
 }
 
 ErrorCode ScreenWrite(TextScreen& screen, std::string_view bytes) {
