@@ -10,28 +10,40 @@
 
 namespace tavorix {
 
-// Sets the `count` < 4 cells from `to` on to byte(i) each, one by one (a loop would be a call).
-template <typename Byte>
-inline void SetFew(std::uint8_t* to, std::size_t count, Byte byte) {
-  if (count > 0) to[0] = byte(0);
-  if (count > 1) to[1] = byte(1);
-  if (count > 2) to[2] = byte(2);
+// Stores `count` cells from `to` on, the bytes that `source` gives from cell i on: Eight(i),
+// Four(i) or One(i). The cells of a run are a few bytes: eight at a time, the last eight (or four)
+// overlapping the ones before, cost less than a call to fill or copy them, and fewer than four go
+// one by one (a loop would be a call).
+template <typename Source>
+inline void StoreCells(std::uint8_t* to, std::size_t count, const Source& source) {
+  if (count >= 8) {
+    for (std::size_t i = 0; i + 8 < count; i += 8) {
+      const std::uint64_t eight = source.Eight(i);
+      std::memcpy(to + i, &eight, 8);
+    }
+    const std::uint64_t last = source.Eight(count - 8);
+    std::memcpy(to + count - 8, &last, 8);
+  } else if (count >= 4) {
+    const std::uint32_t first = source.Four(0);
+    const std::uint32_t last = source.Four(count - 4);
+    std::memcpy(to, &first, 4);
+    std::memcpy(to + count - 4, &last, 4);
+  } else {
+    if (count > 0) to[0] = source.One(0);
+    if (count > 1) to[1] = source.One(1);
+    if (count > 2) to[2] = source.One(2);
+  }
 }
 
-// The cells of a run are a few bytes: eight at a time, the last eight (or four) overlapping the
-// ones before, cost less than a call to fill or copy them.
+// `count` cells from `to` on become `value`.
 inline void FillCells(std::uint8_t* to, std::uint8_t value, std::size_t count) {
-  const std::uint64_t eight = 0x0101010101010101ULL * value;
-  if (count >= 8) {
-    for (std::size_t i = 0; i + 8 < count; i += 8) std::memcpy(to + i, &eight, 8);
-    std::memcpy(to + count - 8, &eight, 8);
-  } else if (count >= 4) {
-    const auto four = static_cast<std::uint32_t>(eight);
-    std::memcpy(to, &four, 4);
-    std::memcpy(to + count - 4, &four, 4);
-  } else {
-    SetFew(to, count, [value](std::size_t) { return value; });
-  }
+  struct Same {
+    std::uint64_t eight;
+    std::uint64_t Eight(std::size_t) const { return eight; }
+    std::uint32_t Four(std::size_t) const { return static_cast<std::uint32_t>(eight); }
+    std::uint8_t One(std::size_t) const { return static_cast<std::uint8_t>(eight); }
+  };
+  StoreCells(to, count, Same{0x0101010101010101ULL * value});
 }
 
 // Stores one cell of the cursor's row with the current colour number and `attribute`'s low byte.

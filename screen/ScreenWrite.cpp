@@ -43,24 +43,17 @@ std::uint64_t BitsAsBytes(std::uint64_t bits) {
 // Writes the classes of `count` ≤ 16 cells: bit i of `leads` begins a pair, bit i of `trails`
 // ends one.
 void WriteClasses(std::uint8_t* to, std::uint64_t leads, std::uint64_t trails, std::size_t count) {
-  const auto eight = [&](std::size_t from) {
-    return BitsAsBytes(leads >> from) | BitsAsBytes(trails >> from) << 1;
+  struct Classes {
+    std::uint64_t leads, trails;
+    std::uint64_t Eight(std::size_t from) const {
+      return BitsAsBytes(leads >> from) | BitsAsBytes(trails >> from) << 1;
+    }
+    std::uint32_t Four(std::size_t from) const { return static_cast<std::uint32_t>(Eight(from)); }
+    std::uint8_t One(std::size_t from) const {
+      return static_cast<std::uint8_t>((leads >> from & 1) | (trails >> from & 1) << 1);
+    }
   };
-  if (count >= 8) {
-    const std::uint64_t first = eight(0);
-    const std::uint64_t last = eight(count - 8);
-    std::memcpy(to, &first, 8);
-    std::memcpy(to + count - 8, &last, 8);
-  } else if (count >= 4) {
-    const auto first = static_cast<std::uint32_t>(eight(0));
-    const auto last = static_cast<std::uint32_t>(eight(count - 4));
-    std::memcpy(to, &first, 4);
-    std::memcpy(to + count - 4, &last, 4);
-  } else {
-    const std::uint64_t bytes = eight(0);
-    SetFew(to, count,
-           [bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes >> (8 * i)); });
-  }
+  StoreCells(to, count, Classes{leads, trails});
 }
 
 // The classes of the `count` cells of `row` from `at` on, whose bytes are stored, classed by the
@@ -102,24 +95,21 @@ unsigned StoreClasses(TextRow& row, std::size_t at, std::size_t count) {
 }
 
 void CopyCells(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
-  if (count >= 8) {
-    std::uint64_t eight = 0;
-    for (std::size_t i = 0; i + 8 < count; i += 8) {
-      std::memcpy(&eight, from + i, 8);
-      std::memcpy(to + i, &eight, 8);
+  struct Bytes {
+    const std::uint8_t* from;
+    std::uint64_t Eight(std::size_t at) const {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, from + at, 8);
+      return eight;
     }
-    std::memcpy(&eight, from + count - 8, 8);
-    std::memcpy(to + count - 8, &eight, 8);
-  } else if (count >= 4) {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    std::memcpy(&first, from, 4);
-    std::memcpy(&last, from + count - 4, 4);
-    std::memcpy(to, &first, 4);
-    std::memcpy(to + count - 4, &last, 4);
-  } else {
-    SetFew(to, count, [from](std::size_t i) { return from[i]; });
-  }
+    std::uint32_t Four(std::size_t at) const {
+      std::uint32_t four = 0;
+      std::memcpy(&four, from + at, 4);
+      return four;
+    }
+    std::uint8_t One(std::size_t at) const { return from[at]; }
+  };
+  StoreCells(to, count, Bytes{from});
 }
 
 }  // namespace
