@@ -26,13 +26,10 @@ inline std::int32_t RoundInRange(FloatValue value) {
     std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8,
                 sizeof signAndExponent);
     const int exponent = (signAndExponent & 0x7FFF) - 16383;  // value = mantissa × 2^(exponent−63)
-    std::int64_t magnitude = 0;
-    if (exponent == -1) {
-      magnitude = 1;  // from one half up to one
-    } else if (exponent >= 0) {
-      const int shift = 63 - exponent;
-      magnitude = static_cast<std::int64_t>((mantissa >> shift) + ((mantissa >> (shift - 1)) & 1));
-    }
+    // The integer part and the first bit of the fraction, plus one, halved: the magnitude rounded
+    // with halves up; below one half (an exponent under -1) it is 0.
+    const std::int64_t magnitude =
+        exponent >= -1 ? static_cast<std::int64_t>(((mantissa >> (62 - exponent)) + 1) >> 1) : 0;
     return static_cast<std::int32_t>((signAndExponent & 0x8000) != 0 ? -magnitude : magnitude);
   } else {
     // Splitting off the fraction is exact, so the half is judged on the true value.
