@@ -76,6 +76,12 @@ TextString ToFullWidth(const TextString& text) {
     int previous = kNoSingleByte;
     for (std::size_t index = 0; index < bytes.size();) {
       const auto byte = static_cast<std::uint8_t>(bytes[index]);
+      if (byte >= 0x20 && byte <= 0x7F) {  // digits, letters and signs: no lead byte, no mark
+        put(kAsciiForms[byte - 0x20]);
+        previous = byte;
+        ++index;
+        continue;
+      }
       if (CharacterSize(bytes, index) == 2) {
         out[written++] = byte;
         out[written++] = static_cast<std::uint8_t>(bytes[index + 1]);
