@@ -189,7 +189,13 @@ void DesktopWindow::Report(Size client, SizeKind kind) {
   if (reported_ == client && reportedKind_ == kind) return;
   reported_ = client;
   reportedKind_ = kind;
-  context_.platform->Native().Resize(handle_, client, kind);
+  // The window's size takes in the scroll bars shown beside the client area, as the frame does:
+  // whether a bar is wanted then follows the window's size alone, not the bars shown before.
+  const Rect frame = context_.platform->Windows().AdjustWindowRect(
+      {0, 0, 0, 0}, context_.platform->Windows().GetStyle(handle_));
+  const Size whole{client.width + BarExtent(ScrollBar::Vertical) + frame.Width(),
+                   client.height + BarExtent(ScrollBar::Horizontal) + frame.Height()};
+  context_.platform->Native().Resize(handle_, client, kind, whole);
   // The window procedure may have limited the size, or closed the window.
   if (!context_.platform->Windows().IsWindow(handle_)) return;
   const Rect granted = context_.platform->Windows().GetClientRect(handle_);

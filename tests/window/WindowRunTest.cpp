@@ -267,6 +267,26 @@ TEST_F(WindowRunTestWithNames, ScrollBarsShowWhenTheWindowIsSmallerThanTheGridAn
                           .pixels;
   })) << Dump();
 
+  // Two columns narrower: the horizontal bar alone. Then the full width and one row lower: no bar
+  // at all, whatever bar was shown before.
+  ASSERT_TRUE(display_.Resize(window_.id, fullSize.width - 2 * kCellWidth, fullSize.height));
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::optional<Picture> now = GrabWindow();
+    return now && RunRight(*now, left, top, kBlack) == kGridWidth - 2 * kCellWidth &&
+           RunDown(*now, left + kGridWidth - 2 * kCellWidth - 1, top, kBlack) < kGridHeight;
+  }));
+  ASSERT_TRUE(display_.Resize(window_.id, fullSize.width, fullSize.height - kCellHeight));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::optional<Picture> now = GrabWindow();
+        if (!now) return false;
+        clientWidth = RunRight(*now, left, top, kBlack);
+        clientHeight = RunDown(*now, left + clientWidth - 1, top, kBlack);
+        return clientWidth == kGridWidth && clientHeight == kGridHeight - kCellHeight;
+      },
+      5s))
+      << clientWidth << "x" << clientHeight;
+
   // Back to the full size: the bars go, the whole grid shows again.
   ASSERT_TRUE(display_.Resize(window_.id, fullSize.width, fullSize.height));
   ASSERT_TRUE(WaitUntil([&] {
