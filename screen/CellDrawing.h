@@ -39,7 +39,7 @@ platform::Underlay CellsUnderlay(const TextScreen& screen, platform::Point gridO
                                  std::int32_t rows);
 
 // Restores cells `first` to `end` − 1 of `row` (widened as WholeCharacters widens them) and draws
-// them over it, in one drawing call.
+// them over it, in one drawing call (a few for more than eight runs of looks).
 void DrawRestoredCellRuns(const TextScreen& screen, platform::Canvas canvas,
                           platform::Point gridOrigin, std::int32_t row, std::int32_t first,
                           std::int32_t end);

@@ -34,8 +34,8 @@ bool Hidden(const TextScreen& screen) {
 
 // Draws the cells of `area` over their restored area. A double-byte character cut by either end
 // of a row is restored and drawn whole. One row, the usual damage of a write, is restored and
-// drawn in one call; the block of several rows is drawn apart, so that this path saves nothing
-// it does not use.
+// drawn in one call; a block of several rows is drawn by a function of its own, so that the
+// one-row path keeps no registers that only the block needs.
 void ShowDamage(const TextScreen& screen, CellArea area) {
   if (area.firstRow >= area.endRow || area.firstColumn >= area.endColumn || Hidden(screen)) return;
   if (area.endRow == area.firstRow + 1) {
