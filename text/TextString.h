@@ -22,9 +22,7 @@ class TextString {
   explicit TextString(std::string_view bytes) {
     if (bytes.size() <= kShortBytes &&
         static_cast<std::int64_t>(bytes.size()) <= TheTextStorage().systemRoom) [[likely]] {
-      if (ObtainTextBytes(static_cast<std::int64_t>(bytes.size()))) {
-        for (const char byte : bytes) bytes_.push_back(byte);
-      }
+      if (ObtainTextBytes(static_cast<std::int64_t>(bytes.size()))) PutShort(bytes);
       return;
     }
     Copy(bytes);
@@ -66,7 +64,7 @@ class TextString {
   bool AppendWithinRoom(std::string_view bytes) {
     const std::size_t held = bytes_.size();
     if (bytes.size() > bytes_.capacity() - held) return false;
-    for (const char byte : bytes) bytes_.push_back(byte);
+    PutShort(bytes);
     Appended(held);
     return true;
   }
@@ -87,6 +85,14 @@ class TextString {
   static constexpr std::size_t kShortBytes = 15;
 
   void Copy(std::string_view bytes);
+  // Appends bytes that the storage already has room for; one byte, as a digit, on its own.
+  void PutShort(std::string_view bytes) {
+    if (bytes.size() == 1) {
+      bytes_.push_back(bytes[0]);
+    } else {
+      for (const char byte : bytes) bytes_.push_back(byte);
+    }
+  }
   // The marks after bytes were appended to the `held` bytes there were.
   void Appended(std::size_t held) {
     // A lone lead byte at the old end may pair with the first appended byte: count again.
