@@ -32,6 +32,10 @@ void RequireWellFormed(const InputEvent& event) {
       Require(event.code == static_cast<std::uint16_t>(ScrollRequest::LineUp) ||
               event.code == static_cast<std::uint16_t>(ScrollRequest::LineDown));
       break;
+    case InputKind::ButtonDown:
+    case InputKind::ButtonUp:
+      Require(event.code <= static_cast<std::uint16_t>(MouseButton::Right));
+      break;
     case InputKind::SystemMenu:
     case InputKind::Unconvertible: break;
   }
