@@ -40,7 +40,12 @@ echo "== Running the Windows unit tests under Wine ..."
 echo "== Building and running the whole-program tests of the Windows program ..."
 cmake -S tests/win32 -B "$build-tests" -DTAVORIX4_WIN32_BUILD="$root/$build" >/dev/null
 cmake --build "$build-tests" -j"$jobs" >/dev/null
-(cd "$build-tests" && ctest --output-on-failure -j"$jobs" --timeout 300)
+# Each whole-program test runs a Wine server, the program and a display of its own, and several
+# type with no pause between keys: more of them at once than about half a large machine's cores
+# starve those that type (one in several runs at 15 at once on 15 cores kept a key typed straight
+# after Alt+Space from the menu), so at most 8 run at once.
+program_jobs=$((jobs < 8 ? jobs : 8))
+(cd "$build-tests" && ctest --output-on-failure -j"$program_jobs" --timeout 300)
 
 echo "== Checking the ZIP ..."
 (cd "$build" && cpack -G ZIP >/dev/null)
